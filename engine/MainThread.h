@@ -1,0 +1,18 @@
+#pragma once
+
+#include <functional>
+
+namespace engine {
+
+// Hands a task to the main thread; safe from any thread. Tasks run in the
+// order they were posted, once a frame, before the frame's updates.
+void postToMainThread(std::function<void()> task);
+
+// Runs the tasks posted so far. The director calls it once a frame; tasks
+// posted while it runs wait for the next frame.
+void runMainThreadTasks();
+
+// Drops every waiting task (used when the engine is reset between tests).
+void discardMainThreadTasks();
+
+}  // namespace engine

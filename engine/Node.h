@@ -1,0 +1,203 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Color.h"
+#include "engine/Geometry.h"
+#include "engine/Ref.h"
+
+namespace engine {
+
+class Action;
+class KeyboardListener;
+class Renderer;
+class SpriteFrame;
+class TouchListener;
+
+// A node of the scene graph. Plain nodes are placed by their lower-left
+// corner (anchor 0, 0) and have no size until one is set. Rotation is in
+// degrees, clockwise. A parent owns its children; removing a node stops its
+// actions and timers and those of its children.
+class Node : public Ref {
+public:
+    static constexpr int kNoTag = -1;
+
+    Node() = default;
+    static RefPtr<Node> create();
+
+    // Second phase of creation; subclasses build themselves here.
+    virtual bool init() { return true; }
+
+    // --- Tree ---------------------------------------------------------------
+    void addChild(RefPtr<Node> child);
+    void addChild(RefPtr<Node> child, int localZ);
+    void addChild(RefPtr<Node> child, int localZ, int tag);
+    // With cleanup the child's actions and timers stop for good; without, a
+    // child re-added elsewhere carries on with them.
+    void removeChild(Node* child, bool cleanup = true);
+    void removeFromParent(bool cleanup = true);
+    void removeAllChildren(bool cleanup = true);
+    void removeChildByTag(int tag, bool cleanup = true);
+    // Direct children only; the first in drawing order wins.
+    Node* getChildByTag(int tag) const;
+    Node* getChildByName(const std::string& name) const;
+    // Children in drawing order: by local z, then by insertion.
+    const std::vector<RefPtr<Node>>& getChildren() const;
+    size_t getChildrenCount() const { return children_.size(); }
+    Node* getParent() const { return parent_; }
+    // The root of the tree this node is in.
+    Node* root();
+
+    // --- Geometry -------------------------------------------------------------
+    void setPosition(Vec2 p) { position_ = p; }
+    void setPosition(float x, float y) { position_ = {x, y}; }
+    Vec2 getPosition() const { return position_; }
+    float getPositionX() const { return position_.x; }
+    float getPositionY() const { return position_.y; }
+    void setPositionX(float x) { position_.x = x; }
+    void setPositionY(float y) { position_.y = y; }
+    void setAnchorPoint(Vec2 a) { anchor_ = a; }
+    Vec2 getAnchorPoint() const { return anchor_; }
+    void setScale(float s) { scaleX_ = scaleY_ = s; }
+    void setScale(float sx, float sy) { scaleX_ = sx, scaleY_ = sy; }
+    void setScaleX(float s) { scaleX_ = s; }
+    void setScaleY(float s) { scaleY_ = s; }
+    // The x scale; read getScaleY for the other axis.
+    float getScale() const { return scaleX_; }
+    float getScaleX() const { return scaleX_; }
+    float getScaleY() const { return scaleY_; }
+    void setRotation(float degrees) { rotation_ = degrees; }
+    float getRotation() const { return rotation_; }
+    virtual void setContentSize(Size s) { contentSize_ = s; }
+    Size getContentSize() const { return contentSize_; }
+    // The box around the content after anchor, scale and rotation, in the
+    // parent's coordinates.
+    Rect getBoundingBox() const;
+    Transform nodeToParentTransform() const;
+    Transform nodeToWorldTransform() const;
+    Vec2 convertToNodeSpace(Vec2 worldPoint) const;
+    Vec2 convertToWorldSpace(Vec2 nodePoint) const;
+
+    // --- Looks and identity -------------------------------------------------
+    void setLocalZOrder(int z);
+    int getLocalZOrder() const { return localZ_; }
+    void setTag(int tag) { tag_ = tag; }
+    int getTag() const { return tag_; }
+    void setName(const std::string& name) { name_ = name; }
+    const std::string& getName() const { return name_; }
+    virtual void setVisible(bool v) { visible_ = v; }
+    bool isVisible() const { return visible_; }
+    // True when this node and all its ancestors are visible.
+    bool isVisibleOnScreen() const;
+    virtual void setOpacity(uint8_t o) { opacity_ = o; }
+    uint8_t getOpacity() const { return opacity_; }
+    virtual void setColor(Color3 c) { color_ = c; }
+    Color3 getColor() const { return color_; }
+    // Frame animations call this on the node they play on; sprites show the frame.
+    virtual void setDisplayFrame(const RefPtr<SpriteFrame>&) {}
+
+    // --- Actions --------------------------------------------------------------
+    // Starts an action on this node; its first step comes in the next frame.
+    Action* runAction(RefPtr<Action> action);
+    void stopAction(Action* action);
+    void stopActionByTag(int tag);
+    void stopAllActions();
+    Action* getActionByTag(int tag) const;
+    int getNumberOfRunningActions() const;
+
+    // --- Timers and updates ---------------------------------------------------
+    // Calls update(dt) once a frame with the given priority (lower first).
+    void scheduleUpdate(int priority = 0);
+    void unscheduleUpdate();
+    virtual void update(float) {}
+    void scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key);
+    // Repeats forever every `interval` seconds (0: every frame).
+    void schedule(std::function<void(float)> callback, float interval, const std::string& key);
+    void unschedule(const std::string& key);
+    bool isScheduled(const std::string& key) const;
+    void unscheduleAllCallbacks();
+
+    // --- Input ------------------------------------------------------------------
+    // Listeners with this node's scene-graph priority: the node drawn last is
+    // asked first. They hear only while the node is in the running scene.
+    void addTouchListener(RefPtr<TouchListener> listener);
+    void addKeyboardListener(RefPtr<KeyboardListener> listener);
+    void removeAllListeners();
+    const std::vector<RefPtr<TouchListener>>& touchListeners() const { return touchListeners_; }
+    const std::vector<RefPtr<KeyboardListener>>& keyboardListeners() const {
+        return keyboardListeners_;
+    }
+
+    // --- Life cycle ---------------------------------------------------------------
+    // True while the node is part of the scene the director shows.
+    bool isRunning() const { return running_; }
+    // True while the node's scene is paused (an outgoing scene during a fade).
+    bool isPaused() const { return paused_; }
+    // Actions, timers and updates of this node advance only while this holds.
+    bool isActive() const { return running_ && !paused_; }
+    virtual void onEnter();
+    virtual void onExit();
+    // Stops this node's and its children's actions and timers.
+    virtual void cleanup();
+    void setPausedRecursive(bool paused);
+
+    // Draws this node's own content; the desktop back end calls it.
+    virtual void draw(Renderer&, const Transform&, uint8_t /*opacity*/) {}
+
+protected:
+    // Nodes live on the heap and die with their last reference.
+    ~Node() override;
+
+private:
+    friend class ActionManager;
+    void sortChildren() const;
+    void detachChild(size_t index, bool cleanup);
+
+    Vec2 position_;
+    Vec2 anchor_;
+    float scaleX_ = 1, scaleY_ = 1;
+    float rotation_ = 0;
+    Size contentSize_;
+    int localZ_ = 0;
+    unsigned long long arrival_ = 0;
+    int tag_ = kNoTag;
+    std::string name_;
+    bool visible_ = true;
+    uint8_t opacity_ = 255;
+    Color3 color_ = kWhite;
+    bool running_ = false;
+    bool paused_ = false;
+    int actionCount_ = 0;
+
+    Node* parent_ = nullptr;
+    mutable std::vector<RefPtr<Node>> children_;
+    mutable bool childrenNeedSort_ = false;
+    std::vector<RefPtr<TouchListener>> touchListeners_;
+    std::vector<RefPtr<KeyboardListener>> keyboardListeners_;
+};
+
+// The root of what the director shows; its size is the visible size.
+class Scene : public Node {
+public:
+    static RefPtr<Scene> create();
+    bool init() override;
+};
+
+// A full-screen container placed by its lower-left corner.
+class Layer : public Node {
+public:
+    static RefPtr<Layer> create();
+    bool init() override;
+};
+
+// Creates and initialises a node of type T; none when init() fails.
+template <class T, class... Args>
+RefPtr<T> createNode(Args&&... args) {
+    RefPtr<T> node(new T(std::forward<Args>(args)...));
+    if (!node->init()) return nullptr;
+    return node;
+}
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#include "engine/Random.h"
+
+#include <stdlib.h>
+
+#include <utility>
+
+namespace engine {
+namespace {
+std::function<uint32_t()>& generator() {
+    static std::function<uint32_t()> g;
+    return g;
+}
+}  // namespace
+
+uint32_t random32() {
+    auto& g = generator();
+    if (g) return g();
+    return arc4random();
+}
+
+void setRandomGenerator(std::function<uint32_t()> g) { generator() = std::move(g); }
+
+}  // namespace engine

@@ -7,7 +7,7 @@
 namespace engine {
 namespace {
 class SystemClock : public ClockSource {
-public:
+  public:
     WallTime now() const override {
         timeval tv{};
         gettimeofday(&tv, nullptr);
@@ -27,8 +27,12 @@ std::shared_ptr<ClockSource>& current() {
 }
 }  // namespace
 
-WallTime wallClock() { return current()->now(); }
-std::tm localTime() { return current()->localTime(); }
+WallTime wallClock() {
+    return current()->now();
+}
+std::tm localTime() {
+    return current()->localTime();
+}
 
 void setClockSource(std::shared_ptr<ClockSource> source) {
     current() = source ? std::move(source) : std::make_shared<SystemClock>();

@@ -14,7 +14,7 @@ struct WallTime {
 
 // Where the time of day and the date come from; tests install their own.
 class ClockSource {
-public:
+  public:
     virtual ~ClockSource() = default;
     virtual WallTime now() const = 0;
     // The local calendar time of now().

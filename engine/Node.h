@@ -21,7 +21,7 @@ class TouchListener;
 // degrees, clockwise. A parent owns its children; removing a node stops its
 // actions and timers and those of its children.
 class Node : public Ref {
-public:
+  public:
     static constexpr int kNoTag = -1;
 
     Node() = default;
@@ -146,11 +146,11 @@ public:
     // Draws this node's own content; the desktop back end calls it.
     virtual void draw(Renderer&, const Transform&, uint8_t /*opacity*/) {}
 
-protected:
+  protected:
     // Nodes live on the heap and die with their last reference.
     ~Node() override;
 
-private:
+  private:
     friend class ActionManager;
     void sortChildren() const;
     void detachChild(size_t index, bool cleanup);
@@ -180,14 +180,14 @@ private:
 
 // The root of what the director shows; its size is the visible size.
 class Scene : public Node {
-public:
+  public:
     static RefPtr<Scene> create();
     bool init() override;
 };
 
 // A full-screen container placed by its lower-left corner.
 class Layer : public Node {
-public:
+  public:
     static RefPtr<Layer> create();
     bool init() override;
 };
@@ -196,7 +196,8 @@ public:
 template <class T, class... Args>
 RefPtr<T> createNode(Args&&... args) {
     RefPtr<T> node(new T(std::forward<Args>(args)...));
-    if (!node->init()) return nullptr;
+    if (!node->init())
+        return nullptr;
     return node;
 }
 

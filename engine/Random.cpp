@@ -14,10 +14,13 @@ std::function<uint32_t()>& generator() {
 
 uint32_t random32() {
     auto& g = generator();
-    if (g) return g();
+    if (g)
+        return g();
     return arc4random();
 }
 
-void setRandomGenerator(std::function<uint32_t()> g) { generator() = std::move(g); }
+void setRandomGenerator(std::function<uint32_t()> g) {
+    generator() = std::move(g);
+}
 
 }  // namespace engine

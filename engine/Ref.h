@@ -1,39 +1,44 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <utility>
 
 namespace engine {
 
 // Base of every reference-counted engine object. Objects are created through
-// RefPtr and die when the last RefPtr lets go of them. Main thread only.
+// RefPtr and die when the last RefPtr lets go of them. The count is atomic so
+// that a loading thread may hold a texture or a frame; everything else about
+// engine objects is main-thread only.
 class Ref {
-public:
+  public:
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
 
-    void retain() const noexcept { ++references_; }
+    void retain() const noexcept { references_.fetch_add(1, std::memory_order_relaxed); }
     void release() const noexcept {
-        if (--references_ == 0) delete this;
+        if (references_.fetch_sub(1, std::memory_order_acq_rel) == 1)
+            delete this;
     }
-    int referenceCount() const noexcept { return references_; }
+    int referenceCount() const noexcept { return references_.load(std::memory_order_relaxed); }
 
-protected:
+  protected:
     Ref() = default;
     virtual ~Ref() = default;
 
-private:
-    mutable int references_ = 0;
+  private:
+    mutable std::atomic<int> references_{0};
 };
 
 // An owning pointer to a Ref.
 template <class T>
 class RefPtr {
-public:
+  public:
     RefPtr() = default;
     RefPtr(std::nullptr_t) {}
     explicit RefPtr(T* p) : p_(p) {
-        if (p_) p_->retain();
+        if (p_)
+            p_->retain();
     }
     RefPtr(const RefPtr& o) : RefPtr(o.p_) {}
     RefPtr(RefPtr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
@@ -42,7 +47,8 @@ public:
     template <class U>
     RefPtr(RefPtr<U>&& o) noexcept : p_(o.detach()) {}
     ~RefPtr() {
-        if (p_) p_->release();
+        if (p_)
+            p_->release();
     }
 
     RefPtr& operator=(RefPtr o) noexcept {
@@ -61,7 +67,7 @@ public:
     // Gives up ownership without releasing.
     T* detach() { return std::exchange(p_, nullptr); }
 
-private:
+  private:
     T* p_ = nullptr;
 };
 

@@ -1,0 +1,180 @@
+#include "engine/Director.h"
+
+#include <algorithm>
+
+#include "engine/MainThread.h"
+#include "engine/Renderer.h"
+
+namespace engine {
+
+Director& Director::instance() {
+    static Director director;
+    return director;
+}
+
+Rect View::getSafeAreaRect() const {
+    return Director::instance().getScreenSafeArea();
+}
+
+void Director::reset() {
+    endScene(outgoing_);
+    endScene(running_);
+    pending_ = nullptr;
+    actions_.clear();
+    scheduler_.clear();
+    dispatcher_.dropTouch();
+    {
+        std::lock_guard lock(inputMutex_);
+        input_.clear();
+    }
+    discardMainThreadTasks();
+    view_ = nullptr;
+    interval_ = 1.0 / 60;
+    displayStats_ = true;
+    animating_ = true;
+    fadeLength_ = fadeElapsed_ = 0;
+    frame_ = 0;
+    totalTime_ = 0;
+    renderer_ = nullptr;
+    scheduler_.beginFrame(0);
+    actions_.beginFrame(0);
+}
+
+void Director::setScreen(Size visibleSize, Rect safeArea) {
+    visibleSize_ = visibleSize;
+    safeArea_ = safeArea;
+}
+
+void Director::endScene(RefPtr<Scene>& scene) {
+    if (!scene)
+        return;
+    RefPtr<Scene> ending = std::move(scene);
+    scene = nullptr;
+    if (ending->isRunning())
+        ending->onExit();
+    ending->cleanup();
+}
+
+void Director::runWithScene(RefPtr<Scene> scene) {
+    if (running_ || !scene)
+        return;
+    running_ = std::move(scene);
+    running_->onEnter();
+}
+
+void Director::replaceScene(RefPtr<Scene> scene, float fadeSeconds) {
+    if (!scene)
+        return;
+    pending_ = std::move(scene);
+    pendingFade_ = fadeSeconds;
+}
+
+float Director::fadeCover() const {
+    if (!outgoing_ || fadeLength_ <= 0)
+        return 0;
+    double half = fadeLength_ / 2;
+    double t = fadeElapsed_ < half ? fadeElapsed_ / half : (fadeLength_ - fadeElapsed_) / half;
+    return static_cast<float>(std::clamp(t, 0.0, 1.0));
+}
+
+void Director::queue(InputEvent e) {
+    std::lock_guard lock(inputMutex_);
+    input_.push_back(e);
+}
+
+void Director::queueTouchBegan(int id, Vec2 p) {
+    queue({InputKind::Began, id, p});
+}
+void Director::queueTouchMoved(int id, Vec2 p) {
+    queue({InputKind::Moved, id, p});
+}
+void Director::queueTouchEnded(int id, Vec2 p) {
+    queue({InputKind::Ended, id, p});
+}
+void Director::queueTouchCancelled(int id, Vec2 p) {
+    queue({InputKind::Cancelled, id, p});
+}
+void Director::queueKeyPressed(KeyCode key) {
+    queue({InputKind::KeyPressed, 0, {}, key});
+}
+void Director::queueKeyReleased(KeyCode key) {
+    queue({InputKind::KeyReleased, 0, {}, key});
+}
+
+void Director::deliverInput() {
+    std::vector<InputEvent> events;
+    {
+        std::lock_guard lock(inputMutex_);
+        events.swap(input_);
+    }
+    for (const auto& e : events) {
+        // Nothing reaches either scene while one fades into the other.
+        if (isInTransition()) {
+            dispatcher_.dropTouch();
+            continue;
+        }
+        Scene* scene = running_.get();
+        switch (e.kind) {
+            case InputKind::Began:
+                dispatcher_.touchBegan(scene, e.id, e.location);
+                break;
+            case InputKind::Moved:
+                dispatcher_.touchMoved(e.id, e.location);
+                break;
+            case InputKind::Ended:
+                dispatcher_.touchEnded(e.id, e.location);
+                break;
+            case InputKind::Cancelled:
+                dispatcher_.touchCancelled(e.id, e.location);
+                break;
+            case InputKind::KeyPressed:
+                dispatcher_.keyPressed(scene, e.key);
+                break;
+            case InputKind::KeyReleased:
+                dispatcher_.keyReleased(scene, e.key);
+                break;
+        }
+    }
+}
+
+void Director::advanceScenes(double dt) {
+    if (outgoing_) {
+        fadeElapsed_ += dt;
+        if (fadeElapsed_ + kTimeEpsilon >= fadeLength_)
+            endScene(outgoing_);
+    }
+    if (!pending_ || outgoing_)
+        return;
+
+    RefPtr<Scene> incoming = std::move(pending_);
+    pending_ = nullptr;
+    dispatcher_.dropTouch();
+    if (pendingFade_ > 0 && running_) {
+        outgoing_ = std::move(running_);
+        outgoing_->setPausedRecursive(true);
+        fadeLength_ = pendingFade_;
+        fadeElapsed_ = 0;
+    } else {
+        endScene(running_);
+    }
+    running_ = std::move(incoming);
+    running_->onEnter();
+}
+
+void Director::step() {
+    if (!animating_)
+        return;
+    ++frame_;
+    scheduler_.beginFrame(frame_);
+    actions_.beginFrame(frame_);
+    deliverInput();
+    runMainThreadTasks();
+    scheduler_.tick(interval_);
+    actions_.tick(interval_);
+    advanceScenes(interval_);
+    totalTime_ += interval_;
+    if (renderer_)
+        renderer_->drawFrame(*this);
+}
+
+}  // namespace engine

@@ -1,0 +1,17 @@
+#include "engine/InstantActions.h"
+
+#include "engine/Node.h"
+
+namespace engine {
+
+void CallFunc::perform() {
+    if (function_)
+        function_();
+}
+
+void RemoveSelf::perform() {
+    if (target_)
+        target_->removeFromParent(true);
+}
+
+}  // namespace engine

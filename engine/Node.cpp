@@ -1,0 +1,328 @@
+#include "engine/Node.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/Action.h"
+#include "engine/Director.h"
+#include "engine/Listeners.h"
+
+namespace engine {
+namespace {
+// Insertion order across the whole tree; only its order matters.
+unsigned long long nextArrival() {
+    static unsigned long long counter = 0;
+    return ++counter;
+}
+}  // namespace
+
+RefPtr<Node> Node::create() {
+    return createNode<Node>();
+}
+
+Node::~Node() {
+    for (auto& child : children_)
+        child->parent_ = nullptr;
+}
+
+// --- Tree -------------------------------------------------------------------------
+
+void Node::addChild(RefPtr<Node> child) {
+    int z = child ? child->localZ_ : 0;
+    addChild(std::move(child), z);
+}
+
+void Node::addChild(RefPtr<Node> child, int localZ) {
+    int tag = child ? child->tag_ : kNoTag;
+    addChild(std::move(child), localZ, tag);
+}
+
+void Node::addChild(RefPtr<Node> child, int localZ, int tag) {
+    if (!child || child->parent_ != nullptr || child.get() == this)
+        return;
+    child->parent_ = this;
+    child->localZ_ = localZ;
+    child->tag_ = tag;
+    child->arrival_ = nextArrival();
+    Node* added = child.get();
+    children_.push_back(std::move(child));
+    childrenNeedSort_ = true;
+    if (paused_)
+        added->setPausedRecursive(true);
+    if (running_)
+        added->onEnter();
+}
+
+void Node::detachChild(size_t index, bool cleanup) {
+    RefPtr<Node> child = children_[index];
+    if (child->running_)
+        child->onExit();
+    if (cleanup)
+        child->cleanup();
+    child->parent_ = nullptr;
+    // The child may have been moved while exiting; find it again.
+    auto it = std::find(children_.begin(), children_.end(), child);
+    if (it != children_.end())
+        children_.erase(it);
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    if (child == nullptr || child->parent_ != this)
+        return;
+    for (size_t i = 0; i < children_.size(); ++i) {
+        if (children_[i].get() == child) {
+            detachChild(i, cleanup);
+            return;
+        }
+    }
+}
+
+void Node::removeFromParent(bool cleanup) {
+    if (parent_)
+        parent_->removeChild(this, cleanup);
+}
+
+void Node::removeAllChildren(bool cleanup) {
+    auto old = std::move(children_);
+    children_.clear();
+    for (auto& child : old) {
+        if (child->running_)
+            child->onExit();
+        if (cleanup)
+            child->cleanup();
+        child->parent_ = nullptr;
+    }
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) {
+    removeChild(getChildByTag(tag), cleanup);
+}
+
+void Node::sortChildren() const {
+    if (!childrenNeedSort_)
+        return;
+    std::stable_sort(children_.begin(), children_.end(),
+                     [](const RefPtr<Node>& a, const RefPtr<Node>& b) {
+                         if (a->localZ_ != b->localZ_)
+                             return a->localZ_ < b->localZ_;
+                         return a->arrival_ < b->arrival_;
+                     });
+    childrenNeedSort_ = false;
+}
+
+const std::vector<RefPtr<Node>>& Node::getChildren() const {
+    sortChildren();
+    return children_;
+}
+
+Node* Node::getChildByTag(int tag) const {
+    for (const auto& child : getChildren()) {
+        if (child->tag_ == tag)
+            return child.get();
+    }
+    return nullptr;
+}
+
+Node* Node::getChildByName(const std::string& name) const {
+    for (const auto& child : getChildren()) {
+        if (child->name_ == name)
+            return child.get();
+    }
+    return nullptr;
+}
+
+Node* Node::root() {
+    Node* n = this;
+    while (n->parent_)
+        n = n->parent_;
+    return n;
+}
+
+void Node::setLocalZOrder(int z) {
+    localZ_ = z;
+    // A node given a new z goes after its new siblings of that z.
+    arrival_ = nextArrival();
+    if (parent_)
+        parent_->childrenNeedSort_ = true;
+}
+
+// --- Geometry -------------------------------------------------------------------------
+
+Transform Node::nodeToParentTransform() const {
+    double radians = rotation_ * std::numbers::pi / 180.0;
+    float cosine = static_cast<float>(std::cos(radians));
+    float sine = static_cast<float>(std::sin(radians));
+    Vec2 anchorInPoints{anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
+    // Clockwise rotation with y up: (x, y) -> (x cos + y sin, -x sin + y cos).
+    Transform t;
+    t.a = cosine * scaleX_;
+    t.b = -sine * scaleX_;
+    t.c = sine * scaleY_;
+    t.d = cosine * scaleY_;
+    t.tx = position_.x - (t.a * anchorInPoints.x + t.c * anchorInPoints.y);
+    t.ty = position_.y - (t.b * anchorInPoints.x + t.d * anchorInPoints.y);
+    return t;
+}
+
+Transform Node::nodeToWorldTransform() const {
+    Transform t = nodeToParentTransform();
+    for (const Node* p = parent_; p != nullptr; p = p->parent_)
+        t = p->nodeToParentTransform() * t;
+    return t;
+}
+
+Rect Node::getBoundingBox() const {
+    return nodeToParentTransform().applyToRect({0, 0, contentSize_.width, contentSize_.height});
+}
+
+Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const {
+    return nodeToWorldTransform().inverse().apply(worldPoint);
+}
+
+Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const {
+    return nodeToWorldTransform().apply(nodePoint);
+}
+
+bool Node::isVisibleOnScreen() const {
+    for (const Node* n = this; n != nullptr; n = n->parent_) {
+        if (!n->visible_)
+            return false;
+    }
+    return true;
+}
+
+// --- Actions ------------------------------------------------------------------------------
+
+Action* Node::runAction(RefPtr<Action> action) {
+    if (!action)
+        return nullptr;
+    Action* raw = action.get();
+    Director::instance().getActionManager().add(this, std::move(action));
+    return raw;
+}
+
+void Node::stopAction(Action* action) {
+    if (action && action->target() == this)
+        Director::instance().getActionManager().remove(action);
+}
+
+void Node::stopActionByTag(int tag) {
+    Director::instance().getActionManager().removeByTag(this, tag);
+}
+
+void Node::stopAllActions() {
+    Director::instance().getActionManager().removeAllFrom(this);
+}
+
+Action* Node::getActionByTag(int tag) const {
+    return Director::instance().getActionManager().getByTag(this, tag);
+}
+
+int Node::getNumberOfRunningActions() const {
+    return actionCount_;
+}
+
+// --- Timers ---------------------------------------------------------------------------------
+
+void Node::scheduleUpdate(int priority) {
+    Director::instance().getScheduler().scheduleUpdate(this, priority,
+                                                       [this](float dt) { update(dt); });
+}
+
+void Node::unscheduleUpdate() {
+    Director::instance().getScheduler().unscheduleUpdate(this);
+}
+
+void Node::scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key) {
+    Director::instance().getScheduler().scheduleOnce(this, key, std::move(callback), delay);
+}
+
+void Node::schedule(std::function<void(float)> callback, float interval, const std::string& key) {
+    Director::instance().getScheduler().schedule(this, key, std::move(callback), interval);
+}
+
+void Node::unschedule(const std::string& key) {
+    Director::instance().getScheduler().unschedule(this, key);
+}
+
+bool Node::isScheduled(const std::string& key) const {
+    return Director::instance().getScheduler().isScheduled(this, key);
+}
+
+void Node::unscheduleAllCallbacks() {
+    Director::instance().getScheduler().unscheduleAllFor(this);
+}
+
+// --- Input ----------------------------------------------------------------------------------
+
+void Node::addTouchListener(RefPtr<TouchListener> listener) {
+    if (listener)
+        touchListeners_.push_back(std::move(listener));
+}
+
+void Node::addKeyboardListener(RefPtr<KeyboardListener> listener) {
+    if (listener)
+        keyboardListeners_.push_back(std::move(listener));
+}
+
+void Node::removeAllListeners() {
+    touchListeners_.clear();
+    keyboardListeners_.clear();
+}
+
+// --- Life cycle -------------------------------------------------------------------------------
+
+void Node::onEnter() {
+    running_ = true;
+    auto children = getChildren();
+    for (auto& child : children) {
+        if (child->parent_ == this && !child->running_)
+            child->onEnter();
+    }
+}
+
+void Node::onExit() {
+    running_ = false;
+    auto children = getChildren();
+    for (auto& child : children) {
+        if (child->running_)
+            child->onExit();
+    }
+}
+
+void Node::cleanup() {
+    stopAllActions();
+    unscheduleAllCallbacks();
+    auto children = getChildren();
+    for (auto& child : children)
+        child->cleanup();
+}
+
+void Node::setPausedRecursive(bool paused) {
+    paused_ = paused;
+    for (auto& child : children_)
+        child->setPausedRecursive(paused);
+}
+
+// --- Scene and layer ------------------------------------------------------------------------
+
+RefPtr<Scene> Scene::create() {
+    return createNode<Scene>();
+}
+
+bool Scene::init() {
+    setContentSize(Director::instance().getVisibleSize());
+    return true;
+}
+
+RefPtr<Layer> Layer::create() {
+    return createNode<Layer>();
+}
+
+bool Layer::init() {
+    setContentSize(Director::instance().getVisibleSize());
+    return true;
+}
+
+}  // namespace engine

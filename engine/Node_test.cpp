@@ -1,0 +1,135 @@
+#include "engine/Node.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/testing/Harness.h"
+
+namespace engine {
+namespace {
+
+RefPtr<Node> boxNode(Size size, Vec2 position, Vec2 anchor) {
+    auto n = Node::create();
+    n->setContentSize(size);
+    n->setPosition(position);
+    n->setAnchorPoint(anchor);
+    return n;
+}
+
+void expectRectNear(const Rect& actual, const Rect& expected, const std::string& what) {
+    EXPECT_NEAR(actual.minX(), expected.minX(), 1e-3) << what;
+    EXPECT_NEAR(actual.minY(), expected.minY(), 1e-3) << what;
+    EXPECT_NEAR(actual.size.width, expected.size.width, 1e-3) << what;
+    EXPECT_NEAR(actual.size.height, expected.size.height, 1e-3) << what;
+}
+
+TEST(Node, BoundingBoxFollowsAnchorScaleAndRotation) {
+    struct Case {
+        const char* name;
+        Vec2 anchor;
+        float scaleX, scaleY, rotation;
+        Rect expected;
+    };
+    // A 100 x 50 node at (200, 100).
+    const Case cases[] = {
+        {"lower-left anchor", {0, 0}, 1, 1, 0, {200, 100, 100, 50}},
+        {"centre anchor", {0.5f, 0.5f}, 1, 1, 0, {150, 75, 100, 50}},
+        {"uniform scale about the centre", {0.5f, 0.5f}, 2, 2, 0, {100, 50, 200, 100}},
+        {"per-axis scale", {0, 0}, 0.5f, 3, 0, {200, 100, 50, 150}},
+        {"quarter turn about the centre", {0.5f, 0.5f}, 1, 1, 90, {175, 50, 50, 100}},
+        {"quarter turn clockwise about the corner", {0, 0}, 1, 1, 90, {200, 0, 50, 100}},
+        {"eighth turn", {0.5f, 0.5f}, 1, 1, 45, {200 - 53.033f, 100 - 53.033f, 106.066f, 106.066f}},
+    };
+    for (const auto& c : cases) {
+        auto n = boxNode({100, 50}, {200, 100}, c.anchor);
+        n->setScaleX(c.scaleX);
+        n->setScaleY(c.scaleY);
+        n->setRotation(c.rotation);
+        expectRectNear(n->getBoundingBox(), c.expected, c.name);
+    }
+}
+
+TEST(Node, PointsConvertToNodeSpaceAndBackThroughParents) {
+    auto parent = boxNode({400, 400}, {100, 100}, {0, 0});
+    parent->setScale(2);
+    parent->setRotation(90);
+    auto child = boxNode({10, 10}, {50, 20}, {0, 0});
+    Node* c = child.get();
+    parent->addChild(child);
+
+    Vec2 world = c->convertToWorldSpace({0, 0});
+    // (50, 20) scaled by 2 is (100, 40); a clockwise quarter turn sends it to (40, -100).
+    EXPECT_NEAR(world.x, 140, 1e-3);
+    EXPECT_NEAR(world.y, 0, 1e-3);
+    Vec2 back = c->convertToNodeSpace(world);
+    EXPECT_NEAR(back.x, 0, 1e-3);
+    EXPECT_NEAR(back.y, 0, 1e-3);
+}
+
+TEST(Node, ChildrenDrawByZThenInsertionAndAChangedZGoesLast) {
+    auto parent = Node::create();
+    auto a = Node::create(), b = Node::create(), c = Node::create();
+    parent->addChild(a, 5, 1);
+    parent->addChild(b, -1, 2);
+    parent->addChild(c, 5, 3);
+    auto tags = [&] {
+        std::vector<int> out;
+        for (auto& n : parent->getChildren())
+            out.push_back(n->getTag());
+        return out;
+    };
+    EXPECT_EQ(tags(), (std::vector<int>{2, 1, 3}));
+    a->setLocalZOrder(5);
+    EXPECT_EQ(tags(), (std::vector<int>{2, 3, 1}));
+}
+
+TEST(Node, LookupByTagAndNameSeesDirectChildrenOnly) {
+    auto parent = Node::create();
+    auto child = Node::create();
+    auto grandchild = Node::create();
+    grandchild->setName("deep");
+    child->addChild(grandchild, 0, 7);
+    parent->addChild(child, 0, 3);
+    EXPECT_EQ(Node::create()->getTag(), Node::kNoTag);
+    EXPECT_EQ(parent->getChildByTag(3), child.get());
+    EXPECT_EQ(parent->getChildByTag(7), nullptr);
+    EXPECT_EQ(parent->getChildByName("deep"), nullptr);
+    EXPECT_EQ(child->getChildByName("deep"), grandchild.get());
+}
+
+TEST(Node, ParentOwnsChildrenAndRemovalReleasesThem) {
+    auto parent = Node::create();
+    auto child = Node::create();
+    Node* raw = child.get();
+    parent->addChild(child);
+    EXPECT_EQ(raw->referenceCount(), 2);
+    child = nullptr;
+    EXPECT_EQ(raw->referenceCount(), 1);
+    EXPECT_EQ(raw->getParent(), parent.get());
+    RefPtr<Node> keep(raw);
+    parent->removeChild(raw);
+    EXPECT_EQ(raw->getParent(), nullptr);
+    EXPECT_EQ(keep->referenceCount(), 1);
+    EXPECT_EQ(parent->getChildrenCount(), 0u);
+}
+
+TEST(Node, AChildCannotHaveTwoParents) {
+    auto first = Node::create(), second = Node::create(), child = Node::create();
+    first->addChild(child);
+    second->addChild(child);
+    EXPECT_EQ(child->getParent(), first.get());
+    EXPECT_EQ(second->getChildrenCount(), 0u);
+}
+
+TEST(Node, EnteringAndLeavingTheRunningSceneFollowTheTree) {
+    testing::Harness harness;
+    auto scene = Scene::create();
+    auto child = Node::create();
+    harness.runScene(scene);
+    scene->addChild(child);
+    EXPECT_TRUE(child->isRunning());
+    scene->removeChild(child.get());
+    EXPECT_FALSE(child->isRunning());
+}
+
+}  // namespace
+}  // namespace engine

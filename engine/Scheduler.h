@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Ref.h"
+
+namespace engine {
+
+class Node;
+
+// Per-frame updates and timers. A target that is a node advances only while
+// the node is active (in the running scene, not paused); other targets always
+// do. A registration keeps its target alive until it is removed.
+class Scheduler {
+  public:
+    using Callback = std::function<void(float)>;
+
+    // One update per target, run every frame in order of priority (lower
+    // first; equal priorities in the order registered).
+    void scheduleUpdate(Ref* target, int priority, Callback callback);
+    void unscheduleUpdate(Ref* target);
+    bool hasUpdate(const Ref* target) const;
+
+    // A timer under a key, unique per target: it fires every `interval`
+    // seconds (0: every frame), `repeat` + 1 times in all, or for ever with
+    // kRepeatForever, the first time after `delay` + `interval`.
+    static constexpr unsigned kRepeatForever = ~0u;
+    void schedule(Ref* target, const std::string& key, Callback callback, float interval,
+                  unsigned repeat = kRepeatForever, float delay = 0);
+    // Fires once, `delay` seconds from now.
+    void scheduleOnce(Ref* target, const std::string& key, Callback callback, float delay);
+    void unschedule(const Ref* target, const std::string& key);
+    bool isScheduled(const Ref* target, const std::string& key) const;
+    void unscheduleAllFor(const Ref* target);
+
+    // Called by the director as a frame begins; registrations made during a
+    // frame first run in the next one.
+    void beginFrame(uint64_t frame) { currentFrame_ = frame; }
+    // Runs the updates, then the timers.
+    void tick(double dt);
+    void clear();
+
+  private:
+    struct Update {
+        RefPtr<Ref> target;
+        Node* node;
+        int priority;
+        uint64_t order;
+        uint64_t startFrame;
+        Callback callback;
+        bool removed = false;
+    };
+    struct Timer {
+        RefPtr<Ref> target;
+        Node* node;
+        std::string key;
+        Callback callback;
+        double interval;
+        double delay;
+        unsigned repeat;
+        unsigned fired = 0;
+        double elapsed = 0;
+        bool waitingForDelay;
+        uint64_t startFrame;
+        bool removed = false;
+    };
+    static bool active(Node* node);
+    void compact();
+
+    void insertUpdate(Update u);
+
+    std::vector<Update> updates_;
+    std::vector<Update> pendingUpdates_;
+    std::vector<Timer> timers_;
+    uint64_t nextOrder_ = 0;
+    uint64_t currentFrame_ = 0;
+    bool ticking_ = false;
+};
+
+}  // namespace engine

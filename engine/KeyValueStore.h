@@ -57,10 +57,11 @@ class KeyValueStore {
     void setInt(const std::string& key, int32_t value);
     void setDouble(const std::string& key, double value);
 
-    // Puts the whole store on disk, atomically. Answers false when the file
-    // could not be replaced; the file on disk is then the one of the last
-    // flush that succeeded, and the values in memory are unchanged. Without a
-    // data folder there is nowhere to write: answers false.
+    // Puts the whole store on disk, atomically. Answers false when the new
+    // content could not be made safe on disk; the file then holds the content
+    // of this flush or of the last one that succeeded, whole, and the values
+    // in memory are unchanged. Without a data folder there is nowhere to
+    // write: answers false.
     bool flush();
 
     // Makes the folder the user's data folder and loads the store from its

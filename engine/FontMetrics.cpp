@@ -83,7 +83,7 @@ struct FontMetrics::Faces {
 
 namespace {
 
-// The width of every line of the text and how many lines there are, in the
+// How wide the widest line of the text is and how many lines there are, in the
 // unit that `advance` gives each code point.
 struct Lines {
     int64_t widest = 0;

@@ -16,7 +16,7 @@ AudioLogEntry entryOf(Kind kind, const std::string& path = {}) {
 }
 }  // namespace
 
-AudioEngine& AudioEngine::getInstance() {
+AudioEngine& AudioEngine::instance() {
     static AudioEngine instance;
     return instance;
 }

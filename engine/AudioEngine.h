@@ -44,7 +44,7 @@ class AudioEngine {
   public:
     static constexpr double kDefaultEffectLength = 1.0;  // seconds
 
-    static AudioEngine& getInstance();
+    static AudioEngine& instance();
 
     // --- Effects -------------------------------------------------------------
     // Plays the file as an effect over whatever sounds; the id is new for each play.

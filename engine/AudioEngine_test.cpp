@@ -20,7 +20,7 @@ class AudioEngineTest : public ::testing::Test {
     }
     void TearDown() override { audio().reset(); }
 
-    static AudioEngine& audio() { return AudioEngine::getInstance(); }
+    static AudioEngine& audio() { return AudioEngine::instance(); }
     void at(double time) { time_ = time; }
 
   private:

@@ -117,7 +117,7 @@ int64_t advanceInFontUnits(FT_Face face, char32_t c) {
 
 }  // namespace
 
-FontMetrics& FontMetrics::getInstance() {
+FontMetrics& FontMetrics::instance() {
     static FontMetrics instance;
     return instance;
 }

@@ -26,7 +26,7 @@ namespace engine {
 // is not seen. Main thread only.
 class FontMetrics {
   public:
-    static FontMetrics& getInstance();
+    static FontMetrics& instance();
 
     // The size of UTF-8 `text` at `fontSize` in the font at `fontPath`, a path
     // already resolved through the search path. Lines split at '\n'; the width

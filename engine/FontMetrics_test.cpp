@@ -26,7 +26,7 @@ constexpr int kUnitsPerEm = 2048;
 constexpr float kSansLineHeightPerSize = (1901.0f + 483.0f) / 2048.0f;
 
 Size measure(const std::string& font, std::string_view text, int size, float outline = 0) {
-    return FontMetrics::getInstance().measureText(font, text, size, outline);
+    return FontMetrics::instance().measureText(font, text, size, outline);
 }
 
 std::vector<char> readFile(const std::string& path) {
@@ -49,7 +49,7 @@ class FontMetricsTest : public ::testing::Test {
         fs::create_directories(folder_);
     }
     void TearDown() override {
-        FontMetrics::getInstance().purge();
+        FontMetrics::instance().purge();
         fs::remove_all(folder_);
     }
     fs::path folder_;
@@ -174,7 +174,7 @@ TEST_F(FontMetricsTest, FaceIsKeptByPathUntilPurgedAndAMissingFileIsLookedForAga
 
     fs::copy_file(kMono, font, fs::copy_options::overwrite_existing);
     EXPECT_FLOAT_EQ(measure(font.string(), "AVHi", 50).width, sans) << "the loaded face is kept";
-    FontMetrics::getInstance().purge();
+    FontMetrics::instance().purge();
     EXPECT_FLOAT_EQ(measure(font.string(), "AVHi", 50).width, measure(kMono, "AVHi", 50).width);
 }
 

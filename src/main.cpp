@@ -1,10 +1,1 @@
-#include <cstdio>
-
-namespace tandorel {
-const char* appName();
-}
-
-int main() {
-    std::printf("%s: the scenes arrive with the application shell.\n", tandorel::appName());
-    return 0;
-}
+int main() { return 0; }

@@ -2,9 +2,14 @@
 
 #include <cmath>
 #include <deque>
+#include <filesystem>
 #include <random>
 
+#include "engine/AudioEngine.h"
 #include "engine/EventDispatcher.h"
+#include "engine/HostBridge.h"
+#include "engine/KeyValueStore.h"
+#include "engine/MessageBox.h"
 #include "engine/Random.h"
 
 namespace engine::testing {
@@ -73,12 +78,38 @@ void Harness::start(Size visibleSize, Rect safeArea) {
     random_ = std::make_shared<RandomState>();
     random_->generator.seed(1);
     setRandomGenerator([state = random_] { return state->next(); });
+
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "tandorel-test-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr)
+        dataFolder_ = pattern;
+    KeyValueStore::instance().setDataFolder(dataFolder_);
+    AudioEngine::instance().reset();
+    AudioEngine::instance().setTimeSource([] { return Director::instance().getTotalTime(); });
+    clearShownMessageBoxes();
 }
 
 Harness::~Harness() {
     Director::instance().reset();
+    for (const auto& path : hostClassPaths_)
+        HostBridge::instance().unregisterHostClass(path);
+    AudioEngine::instance().reset();
+    clearShownMessageBoxes();
+    KeyValueStore::instance().setDataFolder("");
+    if (!dataFolder_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(dataFolder_, ignored);
+    }
     setRandomGenerator(nullptr);
     setClockSource(nullptr);
+}
+
+std::shared_ptr<RecordingHost> Harness::registerHost(const std::string& classPath,
+                                                     std::vector<RecordingHost::Method> methods) {
+    auto host = std::make_shared<RecordingHost>(std::move(methods));
+    HostBridge::instance().registerHostClass(classPath, host);
+    hostClassPaths_.push_back(classPath);
+    return host;
 }
 
 void Harness::setScreen(Size visibleSize, Rect safeArea) {

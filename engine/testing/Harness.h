@@ -13,6 +13,7 @@
 #include "engine/Director.h"
 #include "engine/Listeners.h"
 #include "engine/Node.h"
+#include "engine/testing/RecordingHost.h"
 
 namespace engine::testing {
 
@@ -88,6 +89,14 @@ class Harness {
     static Rect screenBox(const Node* node);
     static Vec2 screenCenter(const Node* node);
 
+    // --- Services -------------------------------------------------------------------------
+    // The folder of this harness's own key-value store, fresh for each harness.
+    const std::string& dataFolder() const { return dataFolder_; }
+    // Registers a host class under the class path that records every call; by
+    // default it has the given methods.
+    std::shared_ptr<RecordingHost> registerHost(const std::string& classPath,
+                                                std::vector<RecordingHost::Method> methods);
+
     // --- Random numbers -----------------------------------------------------------------------
     void setRandomSeed(uint32_t seed);
     // The next draws answer these numbers in order, then go on from the seed.
@@ -99,6 +108,8 @@ class Harness {
     std::shared_ptr<FakeClock> clock_;
     struct RandomState;
     std::shared_ptr<RandomState> random_;
+    std::string dataFolder_;
+    std::vector<std::string> hostClassPaths_;
     int nextTouchId_ = 1;
     int activeTouch_ = 0;
 };

@@ -1,0 +1,143 @@
+#include "app/AdmobHelper.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "app/NativeMethods.h"
+#include "app/StoredSettings.h"
+#include "engine/HostBridge.h"
+#include "engine/JniEnv.h"
+#include "engine/KeyValueStore.h"
+#include "engine/testing/Harness.h"
+
+// The exported names for the default class path of the host activity.
+extern "C" void Java_qrb_vesperan_Tandorel_AppActivity_loadAdsFalse(engine::JniEnv*, engine::jclass,
+                                                                    engine::jboolean);
+extern "C" void Java_qrb_vesperan_Tandorel_AppActivity_clickAds(engine::JniEnv*, engine::jclass);
+
+namespace tandorel {
+namespace {
+
+using engine::RecordingHost;
+using Call = engine::RecordedHostCall;
+
+const std::vector<RecordingHost::Method> kAllMethods{
+    {"loadInterstitial", "()V"},
+    {"showInterstitial", "()V"},
+    {"quitApp", "()V"},
+    {"isAppInstalled", "(Ljava/lang/String;)Z"},
+    {"showMoreApp", "(Ljava/lang/String;)V"},
+    {"clickAds", "()V"},
+    {"willShowLocalAds", "()Z"},
+};
+
+void callEveryFunction() {
+    AdmobHelper::loadInterstitial();
+    AdmobHelper::showInterstitial();
+    AdmobHelper::quitApp();
+    AdmobHelper::showMoreApp("qrb.vesperan.Tandorel");
+    AdmobHelper::clickAds();
+}
+
+TEST(AdmobHelper, EachFunctionCallsItsHostMethodWithItsSignature) {
+    engine::testing::Harness harness;
+    auto host = harness.registerHost(HostActivityClassName, kAllMethods);
+    host->setAnswerFor("isAppInstalled", "qrb.vesperan.Other", true);
+    host->setAnswer("willShowLocalAds", true);
+    callEveryFunction();
+    EXPECT_TRUE(AdmobHelper::isAppInstalled("qrb.vesperan.Other"));
+    EXPECT_FALSE(AdmobHelper::isAppInstalled(""));
+    EXPECT_TRUE(AdmobHelper::willShowLocalAds());
+    EXPECT_EQ(host->calls(),
+              (std::vector<Call>{
+                  {"loadInterstitial", "()V", {}},
+                  {"showInterstitial", "()V", {}},
+                  {"quitApp", "()V", {}},
+                  {"showMoreApp", "(Ljava/lang/String;)V", {"qrb.vesperan.Tandorel"}},
+                  {"clickAds", "()V", {}},
+                  {"isAppInstalled", "(Ljava/lang/String;)Z", {"qrb.vesperan.Other"}},
+                  {"isAppInstalled", "(Ljava/lang/String;)Z", {""}},
+                  {"willShowLocalAds", "()Z", {}},
+              }));
+    EXPECT_EQ(engine::HostBridge::instance().currentThreadEnv().localReferenceCount(), 0u);
+}
+
+TEST(AdmobHelper, AHostWithoutTheMethodsMakesEveryCallANoOp) {
+    engine::testing::Harness harness;
+    auto host = harness.registerHost(HostActivityClassName, {});
+    callEveryFunction();
+    EXPECT_FALSE(AdmobHelper::isAppInstalled("qrb.vesperan.Other"));
+    EXPECT_FALSE(AdmobHelper::willShowLocalAds());
+    EXPECT_TRUE(host->calls().empty());
+}
+
+TEST(AdmobHelper, NoHostAtAllIsANoOpToo) {
+    engine::testing::Harness harness;
+    callEveryFunction();
+    EXPECT_FALSE(AdmobHelper::isAppInstalled("x"));
+}
+
+TEST(AdmobHelper, AMethodThatRaisesCountsAsFailedAndLeavesNothingPending) {
+    engine::testing::Harness harness;
+    auto host = harness.registerHost(HostActivityClassName, kAllMethods);
+    host->setAnswer("isAppInstalled", true);
+    host->setRaises("isAppInstalled", true);
+    host->setRaises("loadInterstitial", true);
+    EXPECT_FALSE(AdmobHelper::isAppInstalled("qrb.vesperan.Other"));
+    AdmobHelper::loadInterstitial();
+    auto& env = engine::HostBridge::instance().currentThreadEnv();
+    EXPECT_FALSE(env.exceptionCheck());
+    // The next call goes through as if nothing had happened.
+    AdmobHelper::showInterstitial();
+    EXPECT_EQ(host->calls().back().method, "showInterstitial");
+    EXPECT_EQ(env.localReferenceCount(), 0u);
+}
+
+TEST(NativeMethods, ClickAdsStoresTheLocalTimeOfDayPlusAThousand) {
+    struct Case {
+        int hour, minute, second;
+        double stored;
+    };
+    for (const Case& c :
+         {Case{0, 0, 0, 1000.0}, Case{23, 59, 59, 87399.0}, Case{12, 30, 15, 46015.0}}) {
+        engine::testing::Harness harness;
+        harness.clock().setLocal(2026, 3, 1, c.hour, c.minute, c.second);
+        Java_qrb_vesperan_Tandorel_AppActivity_clickAds(nullptr, nullptr);
+        harness.advanceFrames(1);
+        EXPECT_EQ(engine::KeyValueStore::instance().getDouble("timeToShowAds_ver3", -1), c.stored)
+            << c.hour << ":" << c.minute << ":" << c.second;
+    }
+}
+
+TEST(NativeMethods, LoadAdsFalseStoresTrueForAnyNonZeroValue) {
+    for (int value : {0, 1, 2, 255}) {
+        engine::testing::Harness harness;
+        Java_qrb_vesperan_Tandorel_AppActivity_loadAdsFalse(nullptr, nullptr,
+                                                            static_cast<engine::jboolean>(value));
+        harness.advanceFrames(1);
+        EXPECT_EQ(engine::KeyValueStore::instance().getBool("loadAdsFalse", value == 0), value != 0)
+            << value;
+    }
+}
+
+TEST(NativeMethods, CallsFromAHostThreadReachTheStoreOnlyThroughTheMainThread) {
+    engine::testing::Harness harness;
+    std::thread host([] {
+        nativeLoadAdsFalse(1);
+        nativeClickAds();
+    });
+    host.join();
+    // Nothing is stored until the main thread runs its next frame.
+    EXPECT_TRUE(engine::KeyValueStore::instance().entries().empty());
+    harness.advanceFrames(1);
+    EXPECT_TRUE(engine::KeyValueStore::instance().getBool("loadAdsFalse", false));
+    EXPECT_GE(engine::KeyValueStore::instance().getDouble("timeToShowAds_ver3", 0), 1000.0);
+    // And it is on disk.
+    auto onDisk = engine::KeyValueStore::readFile(engine::KeyValueStore::instance().filePath());
+    ASSERT_TRUE(onDisk.has_value());
+    EXPECT_EQ(onDisk->size(), 2u);
+}
+
+}  // namespace
+}  // namespace tandorel

@@ -1,0 +1,65 @@
+#include "shell/GameRegistry.h"
+
+#include <vector>
+
+#include "app/StoredSettings.h"
+#include "engine/Random.h"
+
+namespace tandorel {
+namespace {
+
+using SceneFactory = engine::RefPtr<engine::Scene> (*)();
+
+struct GameEntry {
+    std::string_view name;
+    SceneFactory create;  // none while the game is not part of the build
+};
+
+constexpr GameEntry kGames[] = {
+    {"ColorPairGame", nullptr},       {"ColorPatternGame", nullptr},
+    {"DirtyClothGame", nullptr},      {"FlipFlopsGame", nullptr},
+    {"HangClothGame", nullptr},       {"HarvestFruitGameScene", nullptr},
+    {"MatchClothGame", nullptr},      {"MatchNumberGame", nullptr},
+    {"ShapeGameScene", nullptr},      {"ShapePuzzleGame", nullptr},
+    {"WhatTimeGame", nullptr},        {"AlphabetTestScene", nullptr},
+    {"CountingGameScene", nullptr},   {"LogicGameScene", nullptr},
+    {"QuizGameScene", nullptr},       {"HouseGameScene", nullptr},
+    {"ProfessionGameScene", nullptr}, {"SeasonGameScene", nullptr},
+    {"Shape2GameScene", nullptr},     {"Shape3GameScene", nullptr},
+    {"WeatherGameScene", nullptr},
+};
+
+constexpr bool sameOrderAsTheRegistry() {
+    if (std::size(kGames) != gameSceneNames.size())
+        return false;
+    for (size_t i = 0; i < gameSceneNames.size(); ++i) {
+        if (kGames[i].name != gameSceneNames[i])
+            return false;
+    }
+    return true;
+}
+static_assert(sameOrderAsTheRegistry());
+
+}  // namespace
+
+std::optional<std::string> chooseRandomGame(std::optional<std::string_view> excluded) {
+    std::vector<std::string_view> candidates;
+    for (std::string_view name : gameSceneNames) {
+        if (isGameOn(std::string(name)) && name != excluded)
+            candidates.push_back(name);
+    }
+    if (candidates.empty())
+        return std::nullopt;
+    uint32_t r = engine::random32();
+    return std::string(candidates[r % candidates.size()]);
+}
+
+engine::RefPtr<engine::Scene> createGameScene(std::string_view name) {
+    for (const GameEntry& entry : kGames) {
+        if (entry.name == name)
+            return entry.create ? entry.create() : nullptr;
+    }
+    return nullptr;
+}
+
+}  // namespace tandorel

@@ -39,8 +39,7 @@ void runMainThreadTasks() {
         std::lock_guard lock(q.mutex);
         ready.swap(q.tasks);
     }
-    for (auto& task : ready)
-        task();
+    for (auto& task : ready) task();
 }
 
 void discardMainThreadTasks() {

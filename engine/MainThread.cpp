@@ -1,6 +1,8 @@
 #include "engine/MainThread.h"
 
+#include <atomic>
 #include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -11,10 +13,17 @@ struct TaskQueue {
     std::vector<std::function<void()>> tasks;
 };
 
+// Constant-initialised, so it is destroyed after every singleton made later:
+// a loading thread that a singleton joins at exit may still post to it.
+constinit TaskQueue taskQueue;
+
 TaskQueue& queue() {
-    static TaskQueue q;
-    return q;
+    return taskQueue;
 }
+
+// Set during static initialisation, which runs on the thread that loads the
+// engine, so that a worker can never become the main thread by asking first.
+std::atomic<std::thread::id> mainThreadId{std::this_thread::get_id()};
 }  // namespace
 
 void postToMainThread(std::function<void()> task) {
@@ -38,6 +47,14 @@ void discardMainThreadTasks() {
     auto& q = queue();
     std::lock_guard lock(q.mutex);
     q.tasks.clear();
+}
+
+void markMainThread() {
+    mainThreadId.store(std::this_thread::get_id());
+}
+
+bool isMainThread() {
+    return mainThreadId.load() == std::this_thread::get_id();
 }
 
 }  // namespace engine

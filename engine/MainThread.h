@@ -15,4 +15,13 @@ void runMainThreadTasks();
 // Drops every waiting task (used when the engine is reset between tests).
 void discardMainThreadTasks();
 
+// Makes the calling thread the main thread from now on. The director (or the
+// test harness) calls it when it starts. Until some thread is marked, the main
+// thread is the one that loaded the engine, that is, ran its static
+// initialisation: the process's first thread.
+void markMainThread();
+
+// True on the main thread; safe from any thread.
+bool isMainThread();
+
 }  // namespace engine

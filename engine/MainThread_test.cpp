@@ -47,5 +47,23 @@ TEST(MainThreadTasks, ATaskPostedByATaskWaitsForTheNextFrame) {
     EXPECT_EQ(second, 1);
 }
 
+bool askedFromAnotherThread() {
+    bool answer = true;
+    std::thread([&] { answer = isMainThread(); }).join();
+    return answer;
+}
+
+TEST(MainThread, IsTheLoadingThreadUntilAnotherIsMarked) {
+    EXPECT_TRUE(isMainThread());
+    EXPECT_FALSE(askedFromAnotherThread());
+
+    std::thread([] { markMainThread(); }).join();
+    EXPECT_FALSE(isMainThread());
+
+    markMainThread();
+    EXPECT_TRUE(isMainThread());
+    EXPECT_FALSE(askedFromAnotherThread());
+}
+
 }  // namespace
 }  // namespace engine

@@ -6,15 +6,14 @@
 
 #include "engine/Color.h"
 #include "engine/Geometry.h"
+#include "engine/Listeners.h"
 #include "engine/Ref.h"
 
 namespace engine {
 
 class Action;
-class KeyboardListener;
 class Renderer;
 class SpriteFrame;
-class TouchListener;
 
 // A node of the scene graph. Plain nodes are placed by their lower-left
 // corner (anchor 0, 0) and have no size until one is set. Rotation is in

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// A decoded picture: RGBA, 8 bits a channel, rows from top to bottom.
+class Image {
+  public:
+    // Sides beyond this are refused: no texture is that large, and a damaged
+    // header must not make us reserve gigabytes.
+    static constexpr int kMaxSide = 16384;
+
+    Image() = default;
+
+    // Decodes PNG bytes of any colour type into RGBA. Anything that is not a
+    // complete, valid PNG gives an empty image.
+    static Image decodePng(std::string_view bytes);
+
+    bool empty() const { return pixels_.empty(); }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    // Hands the pixels over, leaving this image empty.
+    std::vector<uint8_t> takePixels();
+
+  private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<uint8_t> pixels_;
+};
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+#include "engine/SpriteFrame.h"
+
+#include <utility>
+
+namespace engine {
+
+SpriteFrame::SpriteFrame(std::string name, RefPtr<Texture> texture, Rect rect, bool rotated,
+                         Vec2 offset, Size originalSize)
+    : name_(std::move(name)),
+      texture_(std::move(texture)),
+      rect_(rect),
+      rotated_(rotated),
+      offset_(offset),
+      originalSize_(originalSize) {}
+
+}  // namespace engine

@@ -1,0 +1,17 @@
+#include "engine/Texture.h"
+
+#include <utility>
+
+namespace engine {
+
+Texture::Texture(std::string key, int pixelWidth, int pixelHeight, std::vector<uint8_t> pixels)
+    : key_(std::move(key)),
+      pixelWidth_(pixelWidth),
+      pixelHeight_(pixelHeight),
+      pixels_(std::move(pixels)) {}
+
+Size Texture::getContentSize() const {
+    return {static_cast<float>(pixelWidth_), static_cast<float>(pixelHeight_)};
+}
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Geometry.h"
+#include "engine/Ref.h"
+
+namespace engine {
+
+// A loaded picture as the renderer knows it. Immutable once made, so a worker
+// thread may read it while the main thread draws.
+class Texture : public Ref {
+  public:
+    // Pixels are RGBA, rows top to bottom, or empty when they are not kept.
+    Texture(std::string key, int pixelWidth, int pixelHeight, std::vector<uint8_t> pixels = {});
+
+    // The full path it was loaded from; the texture cache's key.
+    const std::string& getKey() const { return key_; }
+    int getPixelWidth() const { return pixelWidth_; }
+    int getPixelHeight() const { return pixelHeight_; }
+    // One point per pixel.
+    Size getContentSize() const;
+    // Empty unless the texture cache was told to keep pixels.
+    const std::vector<uint8_t>& getPixels() const { return pixels_; }
+    bool hasPixels() const { return !pixels_.empty(); }
+
+  private:
+    const std::string key_;
+    const int pixelWidth_;
+    const int pixelHeight_;
+    const std::vector<uint8_t> pixels_;
+};
+
+}  // namespace engine

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+
+#include "engine/Image.h"
+#include "engine/Ref.h"
+#include "engine/Texture.h"
+
+namespace engine {
+
+// Every texture the app has loaded, keyed by the file's full path, so that
+// "res/a.png" and "a.png" give the same texture. Pictures can be decoded on
+// the cache's own loading thread; textures are only ever made on the main
+// thread.
+class TextureCache {
+  public:
+    using Callback = std::function<void(RefPtr<Texture>)>;
+
+    // The one instance.
+    static TextureCache& instance();
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // The file's texture, decoded now unless it is cached; none when the file
+    // is missing or not a picture. Off the main thread it only looks up.
+    RefPtr<Texture> addImage(const std::string& path);
+
+    // Main thread. Decodes the file on the loading thread, one request after
+    // another in the order asked, then calls back through the main thread's
+    // task queue with the texture, or none when it cannot be loaded. Exactly
+    // one call per request, never inside this call, also for a cached texture.
+    void addImageAsync(const std::string& path, Callback callback);
+
+    // The cached texture of a file, or none; safe from any thread.
+    RefPtr<Texture> getTextureForKey(const std::string& path) const;
+
+    // Main thread. Forgets textures; those still in use live on.
+    void removeTexture(const std::string& path);
+    void removeAllTextures();
+
+    // Main thread. Whether textures made from now on keep their pixels (the
+    // desktop back end draws from them; headless only needs the sizes).
+    void setKeepPixels(bool keep);
+
+    // Blocks until every request made so far has been decoded and its call
+    // back posted. While loading is held it waits only for the decode in
+    // progress, if any.
+    void waitUntilIdle();
+
+    // While held, the loading thread starts no new request: slow loading, for
+    // tests.
+    void setLoadingHeld(bool held);
+
+    // Main thread. Stops and joins the loading thread, drops the requests not
+    // yet called back (they never will be) and empties the cache.
+    void reset();
+
+  private:
+    struct Request {
+        std::string fullPath;  // empty for a missing file
+        Callback callback;
+        RefPtr<Texture> cached;  // only moved, never copied, off the main thread
+        uint64_t generation = 0;
+    };
+
+    TextureCache();
+    RefPtr<Texture> lookup(const std::string& key) const;
+    RefPtr<Texture> store(const std::string& key, Image image);
+    void loadingLoop();
+    void deliver(Request request, Image image);
+    void stopLoadingThread();
+
+    mutable std::mutex mutex_;
+    std::condition_variable workChanged_;
+    std::condition_variable progress_;
+    std::unordered_map<std::string, RefPtr<Texture>> textures_;
+    std::deque<Request> pending_;
+    std::thread loadingThread_;
+    bool stopping_ = false;
+    bool held_ = false;
+    bool busy_ = false;
+    uint64_t requested_ = 0;
+    uint64_t finished_ = 0;
+
+    // Main thread only.
+    uint64_t generation_ = 0;
+    bool keepPixels_ = false;
+};
+
+}  // namespace engine

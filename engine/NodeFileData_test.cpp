@@ -3,22 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "engine/testing/fixtures/formats/FormatFixture.h"
 
 namespace engine {
 namespace {
 
-std::string readFixture(const std::string& name) {
-    std::ifstream file(std::string(ENGINE_TEST_FIXTURES) + "/formats/" + name, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
-
 NodeFileData learnScene() {
-    std::optional<NodeFileData> data = NodeFileData::parse(readFixture("learn_scene.csb"));
+    std::optional<NodeFileData> data = NodeFileData::parse(formatFixture("learn_scene.csb"));
     EXPECT_TRUE(data.has_value());
     return data.value_or(NodeFileData{});
 }
@@ -261,7 +254,7 @@ TEST(NodeFileData, RefusesTreesDeeperThanItsLimit) {
 }
 
 TEST(NodeFileData, ATruncatedFileGivesNoData) {
-    std::string file = readFixture("learn_scene.csb");
+    std::string file = formatFixture("learn_scene.csb");
     size_t complete = file.find_last_not_of(" \r\n") + 1;
     for (size_t length = 0; length < complete; ++length) {
         EXPECT_FALSE(NodeFileData::parse(file.substr(0, length)).has_value())

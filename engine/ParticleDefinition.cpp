@@ -74,14 +74,6 @@ bool isNamed(const XMLElement& element, std::string_view name) {
     return element.Name() == name;
 }
 
-std::string_view trimmed(std::string_view text) {
-    constexpr std::string_view kSpace = " \t\r\n";
-    size_t first = text.find_first_not_of(kSpace);
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
-}
-
 // A <real> or <integer> whose whole text is a finite number a float can hold.
 std::optional<double> readNumber(const XMLElement& element) {
     bool isInteger = isNamed(element, "integer");
@@ -90,10 +82,15 @@ std::optional<double> readNumber(const XMLElement& element) {
     const char* raw = element.GetText();
     if (!raw)
         return std::nullopt;
-    std::string_view text = trimmed(raw);
+    // Property lists are often indented inside their elements.
+    constexpr std::string_view kSpace = " \t\r\n";
+    std::string_view text = raw;
+    size_t first = text.find_first_not_of(kSpace);
+    if (first == std::string_view::npos)
+        return std::nullopt;
     double value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
+    auto [end, error] = std::from_chars(text.data() + first, text.data() + text.size(), value);
+    if (error != std::errc() || text.find_first_not_of(kSpace, end - text.data()) != text.npos)
         return std::nullopt;
     if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) {
         return std::nullopt;

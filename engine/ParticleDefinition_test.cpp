@@ -2,19 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "engine/testing/fixtures/formats/FormatFixture.h"
 
 namespace engine {
 namespace {
-
-std::string readFixture(const std::string& name) {
-    std::ifstream file(std::string(ENGINE_TEST_FIXTURES) + "/formats/" + name, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
 
 std::string plistWith(const std::string& entries) {
     return "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>" + entries + "</dict></plist>";
@@ -45,7 +38,7 @@ TEST(ParticleDefinition, ReadsTheShippedSparkle) {
     expected.blend = ParticleBlend::Additive;
 
     std::optional<ParticleDefinition> parsed =
-        ParticleDefinition::parse(readFixture("particle.plist"));
+        ParticleDefinition::parse(formatFixture("particle.plist"));
     ASSERT_TRUE(parsed.has_value());
     EXPECT_EQ(*parsed, expected);
 }
@@ -76,6 +69,13 @@ TEST(ParticleDefinition, SkipsKeysItDoesNotKnow) {
     EXPECT_EQ(parsed->life, 2);
 }
 
+TEST(ParticleDefinition, ReadsNumbersIndentedInsideTheirElements) {
+    std::optional<ParticleDefinition> parsed =
+        ParticleDefinition::parse(plistWith("<key>life</key><real>\n\t  2.5\n</real>"));
+    ASSERT_TRUE(parsed.has_value());
+    EXPECT_EQ(parsed->life, 2.5f);
+}
+
 TEST(ParticleDefinition, RejectsAKnownKeyWithAValueOfTheWrongKind) {
     const char* rows[] = {
         "<key>life</key><string>2</string>",
@@ -92,8 +92,8 @@ TEST(ParticleDefinition, RejectsAKnownKeyWithAValueOfTheWrongKind) {
         "<key>gravity</key><real>-300</real>",
         "<key>gravity</key><array><real>0</real></array>",
         "<key>gravity</key><array><real>0</real><real>1</real><real>2</real></array>",
-        "<key>startColor</key><array><real>1</real><real>1</real><real>1</real>"
-        "<string>1</string></array>",
+        ("<key>startColor</key><array><real>1</real><real>1</real><real>1</real>"
+         "<string>1</string></array>"),
         "<key>textureFileName</key><real>1</real>",
         "<key>blend</key><string>multiply</string>",
         "<key>blend</key><integer>1</integer>",
@@ -121,7 +121,7 @@ TEST(ParticleDefinition, RejectsBytesThatAreNoDictionaryOfPairs) {
 }
 
 TEST(ParticleDefinition, ATruncatedFileGivesNoDefinition) {
-    std::string file = readFixture("particle.plist");
+    std::string file = formatFixture("particle.plist");
     size_t complete = file.find_last_not_of(" \r\n") + 1;
     for (size_t length = 0; length < complete; ++length) {
         EXPECT_FALSE(ParticleDefinition::parse(file.substr(0, length)).has_value())

@@ -3,19 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "engine/testing/fixtures/formats/FormatFixture.h"
 
 namespace engine {
 namespace {
-
-std::string readFixture(const std::string& name) {
-    std::ifstream file(std::string(ENGINE_TEST_FIXTURES) + "/formats/" + name, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
 
 constexpr const char* kAtlasPath = "res/menu/ConCu.atlas";
 constexpr const char* kOnePageAtlas = "ConCu.png\nsize: 8, 8\nbody\n  xy: 0, 0\n";
@@ -27,7 +20,7 @@ const std::vector<AtlasPage> kMenuFigurePages = {
 
 TEST(SkeletonData, ReadsTheMenuFigureWithItsAtlas) {
     std::optional<SkeletonData> skeleton =
-        SkeletonData::parse(readFixture("ConCu.json"), readFixture("ConCu.atlas"), kAtlasPath);
+        SkeletonData::parse(formatFixture("ConCu.json"), formatFixture("ConCu.atlas"), kAtlasPath);
     ASSERT_TRUE(skeleton.has_value());
     EXPECT_EQ(skeleton->bounds, (Rect{-96.5f, -4, 193, 250}));
     EXPECT_EQ(skeleton->animations,
@@ -39,7 +32,7 @@ TEST(SkeletonData, ReadsTheMenuFigureWithItsAtlas) {
 
 TEST(SkeletonData, LoadScaleScalesTheBoxButNotTheTimes) {
     std::optional<SkeletonData> skeleton = SkeletonData::parse(
-        readFixture("ConCu.json"), readFixture("ConCu.atlas"), kAtlasPath, 0.5f);
+        formatFixture("ConCu.json"), formatFixture("ConCu.atlas"), kAtlasPath, 0.5f);
     ASSERT_TRUE(skeleton.has_value());
     EXPECT_EQ(skeleton->bounds, (Rect{-48.25f, -2, 96.5f, 125}));
     EXPECT_EQ(skeleton->animationDuration("Normal"), 2.0f);
@@ -65,19 +58,19 @@ TEST(SkeletonData, PagePicturesLieBesideTheAtlas) {
 }
 
 TEST(SkeletonData, ReadsAnAtlasWithWindowsLineEnds) {
-    std::string atlas = readFixture("ConCu.atlas");
+    std::string atlas = formatFixture("ConCu.atlas");
     std::string crlf;
     for (char c : atlas)
         crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     std::optional<SkeletonData> skeleton =
-        SkeletonData::parse(readFixture("ConCu.json"), crlf, kAtlasPath);
+        SkeletonData::parse(formatFixture("ConCu.json"), crlf, kAtlasPath);
     ASSERT_TRUE(skeleton.has_value());
     EXPECT_EQ(skeleton->pages, kMenuFigurePages);
 }
 
 TEST(SkeletonData, AMissingOrPagelessAtlasGivesNoSkeleton) {
     const char* rows[] = {"", "\n\n  \n", "size: 8, 8\nConCu.png\n"};
-    std::string json = readFixture("ConCu.json");
+    std::string json = formatFixture("ConCu.json");
     for (const char* row : rows) {
         EXPECT_FALSE(SkeletonData::parse(json, row, kAtlasPath).has_value()) << row;
     }
@@ -109,8 +102,8 @@ TEST(SkeletonData, RejectsJsonThatIsNoSkeleton) {
 }
 
 TEST(SkeletonData, ATruncatedSkeletonGivesNoSkeleton) {
-    std::string json = readFixture("ConCu.json");
-    std::string atlas = readFixture("ConCu.atlas");
+    std::string json = formatFixture("ConCu.json");
+    std::string atlas = formatFixture("ConCu.atlas");
     size_t complete = json.find_last_not_of(" \r\n") + 1;
     for (size_t length = 0; length < complete; ++length) {
         EXPECT_FALSE(SkeletonData::parse(json.substr(0, length), atlas, kAtlasPath).has_value())
@@ -121,8 +114,8 @@ TEST(SkeletonData, ATruncatedSkeletonGivesNoSkeleton) {
 // A line-based atlas cut at a line end reads as a shorter atlas when the cut
 // falls after a region's properties; any other cut gives nothing.
 TEST(SkeletonData, ATruncatedAtlasGivesNothingOrTheRegionsBeforeTheCut) {
-    std::string json = readFixture("ConCu.json");
-    std::string atlas = readFixture("ConCu.atlas");
+    std::string json = formatFixture("ConCu.json");
+    std::string atlas = formatFixture("ConCu.atlas");
     int shorterAtlases = 0;
     for (size_t length = 0; length < atlas.size(); ++length) {
         std::string cut = atlas.substr(0, length);
@@ -151,7 +144,7 @@ TEST(SkeletonData, RejectsAnAtlasWithARegionWithoutPropertiesOrAnUnendedLine) {
         "ConCu.png\nsize: 8, 8\nbody\n",
         "ConCu.png\nsize: 8, 8\nbody\n  xy: 0, 0",
     };
-    std::string json = readFixture("ConCu.json");
+    std::string json = formatFixture("ConCu.json");
     for (const char* row : rows) {
         EXPECT_FALSE(SkeletonData::parse(json, row, kAtlasPath).has_value()) << row;
     }

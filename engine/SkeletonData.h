@@ -41,8 +41,9 @@ struct SkeletonData {
     // Reads a skeleton from its JSON and its atlas text. The box is
     // multiplied by loadScale (times are not). Page pictures are taken
     // relative to the folder of atlasPath. Empty, malformed or truncated JSON,
-    // a field of the wrong kind, or an atlas that is empty or has no page
-    // give no skeleton.
+    // a field of the wrong kind, or an atlas that is missing (empty bytes),
+    // has no page, or looks cut short (a region without properties, a last
+    // line without its line break) give no skeleton.
     static std::optional<SkeletonData> parse(std::string_view json, std::string_view atlas,
                                              std::string_view atlasPath, float loadScale = 1);
 

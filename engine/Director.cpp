@@ -77,6 +77,12 @@ float Director::fadeCover() const {
     return static_cast<float>(std::clamp(t, 0.0, 1.0));
 }
 
+float Director::fadeProgress() const {
+    if (!outgoing_ || fadeLength_ <= 0)
+        return 0;
+    return static_cast<float>(std::clamp(fadeElapsed_ / fadeLength_, 0.0, 1.0));
+}
+
 void Director::queue(InputEvent e) {
     std::lock_guard lock(inputMutex_);
     input_.push_back(e);

@@ -55,6 +55,9 @@ class Director {
     bool isInTransition() const { return outgoing_ != nullptr; }
     // Darkness of the fade's black cover, 0 (none) to 1 (black).
     float fadeCover() const;
+    // How far the fade has gone, 0 at its start to 1 at its end; 0 with none.
+    // The first half shows the outgoing scene, the second the incoming one.
+    float fadeProgress() const;
     bool hasPendingScene() const { return pending_ != nullptr; }
 
     // --- Input, queued until the next frame -------------------------------------------

@@ -1,0 +1,546 @@
+#include "engine/desktop/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string_view>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Button.h"
+#include "engine/ColorLayer.h"
+#include "engine/Director.h"
+#include "engine/Label.h"
+#include "engine/Sprite.h"
+#include "engine/desktop/ScreenFit.h"
+
+namespace engine::desktop {
+namespace {
+
+// A rendered text is dropped when no frame has drawn it for this long.
+constexpr uint64_t kTextUnusedFrames = 120;
+// Placeholder boxes: light fill, darker border, the picture's name inside.
+constexpr Color3 kPlaceholderFill{200, 200, 214};
+constexpr Color3 kPlaceholderBorder{96, 96, 128};
+constexpr Color4 kPlaceholderText{40, 40, 60, 255};
+constexpr float kPlaceholderBorderPixels = 2;
+constexpr int kPlaceholderFontPixels = 14;
+// Text is rendered no larger than this many pixels high; beyond, it is stretched.
+constexpr int kLargestFontPixels = 512;
+
+SDL_Color multiply(Color3 tint, Color4 color, uint8_t opacity) {
+    return {static_cast<uint8_t>(tint.r * color.r / 255),
+            static_cast<uint8_t>(tint.g * color.g / 255),
+            static_cast<uint8_t>(tint.b * color.b / 255),
+            static_cast<uint8_t>(color.a * opacity / 255)};
+}
+
+SDL_Color withOpacity(Color3 color, uint8_t opacity) {
+    return {color.r, color.g, color.b, opacity};
+}
+
+// How many pixels one local unit spans along each axis.
+float scaleX(const Transform& t) {
+    return std::hypot(t.a, t.b);
+}
+float scaleY(const Transform& t) {
+    return std::hypot(t.c, t.d);
+}
+
+Transform translation(float x, float y) {
+    return {1, 0, 0, 1, x, y};
+}
+
+std::string baseName(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+struct TextKey {
+    std::string fontPath;
+    int pixels;
+    int outlinePixels;
+    std::string text;
+    uint32_t textColor;
+    uint32_t outlineColor;
+    int alignment;
+    bool operator==(const TextKey&) const = default;
+};
+
+struct TextKeyHash {
+    size_t operator()(const TextKey& k) const {
+        size_t h = std::hash<std::string>()(k.text);
+        h = h * 31 + std::hash<std::string>()(k.fontPath);
+        h = h * 31 + static_cast<size_t>(k.pixels) * 7 + static_cast<size_t>(k.outlinePixels);
+        h = h * 31 + k.textColor;
+        return h * 31 + k.outlineColor + static_cast<size_t>(k.alignment);
+    }
+};
+
+uint32_t packed(Color4 c) {
+    return (uint32_t{c.r} << 24) | (uint32_t{c.g} << 16) | (uint32_t{c.b} << 8) | c.a;
+}
+
+}  // namespace
+
+struct SdlRenderer::Impl {
+    struct PictureEntry {
+        RefPtr<Texture> texture;  // held so that its address is never reused while cached
+        SDL_Texture* sdl = nullptr;
+    };
+    struct TextEntry {
+        SDL_Texture* sdl = nullptr;
+        int width = 0;
+        int height = 0;
+        uint64_t lastUsed = 0;
+    };
+
+    SdlRenderer& owner;
+    SDL_Renderer* target;
+    Transform toOutput;
+    float pixelScale = 1;
+    uint64_t frame = 0;
+    std::unordered_map<const Texture*, PictureEntry> pictures;
+    std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts;
+    std::unordered_map<TextKey, TextEntry, TextKeyHash> texts;
+
+    Impl(SdlRenderer& owner, SDL_Renderer* target) : owner(owner), target(target) {}
+
+    ~Impl() {
+        for (auto& [key, entry] : pictures)
+            SDL_DestroyTexture(entry.sdl);
+        for (auto& [key, entry] : texts)
+            SDL_DestroyTexture(entry.sdl);
+        for (auto& [key, font] : fonts) {
+            if (font != nullptr)
+                TTF_CloseFont(font);
+        }
+    }
+
+    void fitTo(Size visibleSize) {
+        int width = 0, height = 0;
+        SDL_GetRendererOutputSize(target, &width, &height);
+        ScreenFit fit(visibleSize, {static_cast<float>(width), static_cast<float>(height)});
+        toOutput = fit.pointsToOutput();
+        pixelScale = fit.scale();
+        Rect v = fit.viewport();
+        SDL_Rect clip{static_cast<int>(std::lround(v.minX())),
+                      static_cast<int>(std::lround(v.minY())),
+                      static_cast<int>(std::lround(v.size.width)),
+                      static_cast<int>(std::lround(v.size.height))};
+        SDL_RenderSetClipRect(target, &clip);
+    }
+
+    // --- Primitives ---------------------------------------------------------------
+
+    void quad(SDL_Texture* texture, const Transform& t, Rect local, const SDL_FPoint uv[4],
+              const SDL_Color colors[4]) {
+        // Corners: top-left, top-right, bottom-left, bottom-right.
+        Vec2 corners[4] = {{local.minX(), local.maxY()},
+                           {local.maxX(), local.maxY()},
+                           {local.minX(), local.minY()},
+                           {local.maxX(), local.minY()}};
+        SDL_Vertex vertices[4];
+        for (int i = 0; i < 4; ++i) {
+            Vec2 p = t.apply(corners[i]);
+            vertices[i].position = {p.x, p.y};
+            vertices[i].color = colors[i];
+            vertices[i].tex_coord = uv ? uv[i] : SDL_FPoint{0, 0};
+        }
+        // One triangle a call: given both at once, the software renderer takes
+        // an upright quad for a plain rectangle copy and loses a quarter turn
+        // of the picture.
+        static constexpr int kFirst[3] = {0, 1, 2};
+        static constexpr int kSecond[3] = {1, 3, 2};
+        SDL_RenderGeometry(target, texture, vertices, 4, kFirst, 3);
+        SDL_RenderGeometry(target, texture, vertices, 4, kSecond, 3);
+    }
+
+    void fill(const Transform& t, Rect local, SDL_Color color) {
+        if (color.a == 0 || local.size.width <= 0 || local.size.height <= 0)
+            return;
+        const SDL_Color colors[4] = {color, color, color, color};
+        quad(nullptr, t, local, nullptr, colors);
+    }
+
+    void image(SDL_Texture* texture, const Transform& t, Rect local, SDL_Color color) {
+        static constexpr SDL_FPoint kWhole[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+        const SDL_Color colors[4] = {color, color, color, color};
+        quad(texture, t, local, kWhole, colors);
+    }
+
+    // --- Pictures -----------------------------------------------------------------
+
+    SDL_Texture* pictureTexture(const RefPtr<Texture>& texture) {
+        auto found = pictures.find(texture.get());
+        if (found != pictures.end())
+            return found->second.sdl;
+        SDL_Texture* sdl =
+            SDL_CreateTexture(target, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                              texture->getPixelWidth(), texture->getPixelHeight());
+        if (sdl != nullptr) {
+            SDL_UpdateTexture(sdl, nullptr, texture->getPixels().data(),
+                              texture->getPixelWidth() * 4);
+            SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(sdl, SDL_ScaleModeLinear);
+        }
+        pictures[texture.get()] = {texture, sdl};
+        return sdl;
+    }
+
+    // Textures that nothing but this renderer holds any more are let go.
+    void dropUnusedPictures() {
+        std::erase_if(pictures, [](auto& entry) {
+            if (entry.second.texture->referenceCount() > 1)
+                return false;
+            SDL_DestroyTexture(entry.second.sdl);
+            return true;
+        });
+    }
+
+    void drawSprite(const Sprite& sprite, const Transform& t, Color3 color, uint8_t opacity) {
+        const RefPtr<Texture>& texture = sprite.getTexture();
+        Size content = sprite.getContentSize();
+        if (sprite.isMissing() || (texture && !texture->hasPixels())) {
+            drawPlaceholder(t, content, sprite.getPictureName(), color, opacity);
+            return;
+        }
+        if (!texture || texture->getPixelWidth() <= 0 || texture->getPixelHeight() <= 0)
+            return;
+        SDL_Texture* sdl = pictureTexture(texture);
+        if (sdl == nullptr)
+            return;
+
+        Rect rect{0, 0, static_cast<float>(texture->getPixelWidth()),
+                  static_cast<float>(texture->getPixelHeight())};
+        bool rotated = false;
+        Vec2 offset;
+        if (const auto& frame = sprite.getSpriteFrame()) {
+            rect = frame->getRect();
+            rotated = frame->isRotated();
+            offset = frame->getOffset();
+        }
+        float w = rect.size.width, h = rect.size.height;
+        Vec2 centre{content.width / 2 + offset.x, content.height / 2 + offset.y};
+        Rect local{centre.x - w / 2, centre.y - h / 2, w, h};
+
+        // The picture's own coordinates of each corner (x right, y down),
+        // mirrored as asked, then where they lie in the texture.
+        Vec2 picture[4] = {{0, 0}, {w, 0}, {0, h}, {w, h}};
+        SDL_FPoint uv[4];
+        for (int i = 0; i < 4; ++i) {
+            Vec2 p = picture[i];
+            if (sprite.isFlippedX())
+                p.x = w - p.x;
+            if (sprite.isFlippedY())
+                p.y = h - p.y;
+            // Stored a quarter turn clockwise: the picture's top edge runs
+            // down the right side of its place in the texture.
+            Vec2 inTexture = rotated ? Vec2{rect.minX() + h - p.y, rect.minY() + p.x}
+                                     : Vec2{rect.minX() + p.x, rect.minY() + p.y};
+            uv[i] = {inTexture.x / texture->getPixelWidth(),
+                     inTexture.y / texture->getPixelHeight()};
+        }
+        SDL_Color c = withOpacity(color, opacity);
+        const SDL_Color colors[4] = {c, c, c, c};
+        quad(sdl, t, local, uv, colors);
+    }
+
+    void drawPlaceholder(const Transform& t, Size box, const std::string& name, Color3 color,
+                         uint8_t opacity) {
+        if (box.width <= 0 || box.height <= 0)
+            return;
+        SDL_Color fillColor = multiply(
+            color, {kPlaceholderFill.r, kPlaceholderFill.g, kPlaceholderFill.b, 255}, opacity);
+        SDL_Color border =
+            multiply(color, {kPlaceholderBorder.r, kPlaceholderBorder.g, kPlaceholderBorder.b, 255},
+                     opacity);
+        fill(t, {0, 0, box.width, box.height}, fillColor);
+        float bx = std::min(kPlaceholderBorderPixels / std::max(scaleX(t), 1e-3f), box.width / 2);
+        float by = std::min(kPlaceholderBorderPixels / std::max(scaleY(t), 1e-3f), box.height / 2);
+        fill(t, {0, 0, box.width, by}, border);
+        fill(t, {0, box.height - by, box.width, by}, border);
+        fill(t, {0, 0, bx, box.height}, border);
+        fill(t, {box.width - bx, 0, bx, box.height}, border);
+
+        std::string label = baseName(name);
+        if (label.empty())
+            return;
+        TextEntry* text = renderedText({SdlRenderer::kFallbackFont, kPlaceholderFontPixels, 0,
+                                        label, packed(kPlaceholderText), 0, 1});
+        if (text == nullptr)
+            return;
+        // At its own pixel size, shrunk to fit inside the border.
+        float w = text->width / std::max(scaleX(t), 1e-3f);
+        float h = text->height / std::max(scaleY(t), 1e-3f);
+        float room = std::min((box.width - 4 * bx) / w, (box.height - 4 * by) / h);
+        if (room <= 0)
+            return;
+        float shrink = std::min(1.0f, room);
+        w *= shrink;
+        h *= shrink;
+        image(text->sdl, t, {(box.width - w) / 2, (box.height - h) / 2, w, h},
+              {255, 255, 255, opacity});
+    }
+
+    // --- Text -----------------------------------------------------------------------
+
+    TTF_Font* font(const std::string& path, int pixels, int outline) {
+        auto key = std::make_tuple(path, pixels, outline);
+        auto found = fonts.find(key);
+        if (found != fonts.end())
+            return found->second;
+        TTF_Font* opened = TTF_OpenFont(path.c_str(), pixels);
+        if (opened != nullptr && outline > 0)
+            TTF_SetFontOutline(opened, outline);
+        fonts[key] = opened;
+        return opened;
+    }
+
+    // One line as a surface, the outline under the text; none for an empty line.
+    SDL_Surface* renderLine(const TextKey& key, TTF_Font* face, TTF_Font* outlineFace,
+                            std::string_view line) {
+        if (line.empty())
+            return nullptr;
+        std::string text(line);
+        auto color = [](uint32_t c) {
+            return SDL_Color{static_cast<uint8_t>(c >> 24), static_cast<uint8_t>(c >> 16),
+                             static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c)};
+        };
+        SDL_Surface* inner = TTF_RenderUTF8_Blended(face, text.c_str(), color(key.textColor));
+        if (inner == nullptr || outlineFace == nullptr)
+            return inner;
+        SDL_Surface* outer =
+            TTF_RenderUTF8_Blended(outlineFace, text.c_str(), color(key.outlineColor));
+        if (outer == nullptr)
+            return inner;
+        SDL_SetSurfaceBlendMode(inner, SDL_BLENDMODE_BLEND);
+        SDL_Rect at{key.outlinePixels, key.outlinePixels, inner->w, inner->h};
+        SDL_BlitSurface(inner, nullptr, outer, &at);
+        SDL_FreeSurface(inner);
+        return outer;
+    }
+
+    TextEntry* renderedText(const TextKey& key) {
+        auto found = texts.find(key);
+        if (found != texts.end()) {
+            found->second.lastUsed = frame;
+            return &found->second;
+        }
+        TTF_Font* face = font(key.fontPath, key.pixels, 0);
+        if (face == nullptr && key.fontPath != SdlRenderer::kFallbackFont)
+            face = font(SdlRenderer::kFallbackFont, key.pixels, 0);
+        if (face == nullptr)
+            return nullptr;
+        TTF_Font* outlineFace = nullptr;
+        if (key.outlinePixels > 0) {
+            outlineFace = font(key.fontPath, key.pixels, key.outlinePixels);
+            if (outlineFace == nullptr)
+                outlineFace = font(SdlRenderer::kFallbackFont, key.pixels, key.outlinePixels);
+        }
+
+        std::vector<SDL_Surface*> lines;
+        int width = 0, height = 0;
+        int emptyLine = TTF_FontLineSkip(face) + 2 * key.outlinePixels;
+        size_t start = 0;
+        while (true) {
+            size_t end = key.text.find('\n', start);
+            std::string_view line(key.text.data() + start,
+                                  (end == std::string::npos ? key.text.size() : end) - start);
+            SDL_Surface* surface = renderLine(key, face, outlineFace, line);
+            lines.push_back(surface);
+            width = std::max(width, surface ? surface->w : 0);
+            height += surface ? surface->h : emptyLine;
+            if (end == std::string::npos)
+                break;
+            start = end + 1;
+        }
+        TextEntry entry;
+        SDL_Surface* canvas =
+            width > 0 && height > 0
+                ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)
+                : nullptr;
+        if (canvas != nullptr) {
+            SDL_FillRect(canvas, nullptr, 0);
+            int y = 0;
+            for (SDL_Surface* line : lines) {
+                if (line == nullptr) {
+                    y += emptyLine;
+                    continue;
+                }
+                int x = key.alignment == 0   ? 0
+                        : key.alignment == 1 ? (width - line->w) / 2
+                                             : width - line->w;
+                SDL_SetSurfaceBlendMode(line, SDL_BLENDMODE_NONE);
+                SDL_Rect at{x, y, line->w, line->h};
+                SDL_BlitSurface(line, nullptr, canvas, &at);
+                y += line->h;
+            }
+            entry.sdl = SDL_CreateTextureFromSurface(target, canvas);
+            if (entry.sdl != nullptr)
+                SDL_SetTextureBlendMode(entry.sdl, SDL_BLENDMODE_BLEND);
+            entry.width = width;
+            entry.height = height;
+            SDL_FreeSurface(canvas);
+        }
+        for (SDL_Surface* line : lines) {
+            if (line != nullptr)
+                SDL_FreeSurface(line);
+        }
+        if (entry.sdl == nullptr)
+            return nullptr;
+        entry.lastUsed = frame;
+        return &(texts[key] = entry);
+    }
+
+    void dropUnusedTexts() {
+        std::erase_if(texts, [this](auto& entry) {
+            if (frame - entry.second.lastUsed <= kTextUnusedFrames)
+                return false;
+            SDL_DestroyTexture(entry.second.sdl);
+            return true;
+        });
+    }
+
+    void drawLabel(const Label& label, const Transform& t) {
+        Size box = label.getContentSize();
+        if (label.getString().empty() || box.width <= 0 || box.height <= 0)
+            return;
+        // Rendered for the screen's scale; the node's own scale stretches it,
+        // so that a label growing in an action is not rendered anew each frame.
+        int pixels = std::clamp(static_cast<int>(std::lround(label.getFontSize() * pixelScale)), 1,
+                                kLargestFontPixels);
+        int outline =
+            static_cast<int>(std::lround(std::max(0, label.getOutlineWidth()) * pixelScale));
+        std::string path = label.hasFont() ? label.getFontPath() : SdlRenderer::kFallbackFont;
+        TextEntry* text =
+            renderedText({path, pixels, outline, label.getString(), packed(label.getTextColor()),
+                          packed(label.getOutlineColor()), static_cast<int>(label.getAlignment())});
+        if (text == nullptr)
+            return;
+        // The font's own measure of the label can differ from the rendered
+        // glyphs by a pixel or, with the fallback font, by more: the text is
+        // fitted to the box the layout counted on.
+        image(text->sdl, t, {0, 0, box.width, box.height},
+              withOpacity(label.getColor(), label.getOpacity()));
+    }
+
+    // --- Layers and nodes -----------------------------------------------------------
+
+    void drawGradient(const GradientLayer& layer, const Transform& t) {
+        Size box = layer.getContentSize();
+        Vec2 d = layer.getDirection();
+        float length = d.length();
+        d = length > 0 ? d / length : Vec2{0, -1};
+        // Each corner's place along the direction, 0 at the start edge, 1 at the end.
+        float reach = (std::abs(d.x) * box.width + std::abs(d.y) * box.height) / 2;
+        Vec2 corners[4] = {{0, box.height}, {box.width, box.height}, {0, 0}, {box.width, 0}};
+        Color4 a = layer.getStartColor(), b = layer.getEndColor();
+        SDL_Color colors[4];
+        for (int i = 0; i < 4; ++i) {
+            Vec2 p = corners[i] - Vec2{box.width / 2, box.height / 2};
+            float f = reach > 0
+                          ? std::clamp((p.x * d.x + p.y * d.y + reach) / (2 * reach), 0.0f, 1.0f)
+                          : 0.0f;
+            auto mix = [f](uint8_t x, uint8_t y) {
+                return static_cast<uint8_t>(std::lround(x + (y - x) * f));
+            };
+            Color4 c{mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b), mix(a.a, b.a)};
+            colors[i] = multiply(layer.getColor(), c, layer.getOpacity());
+        }
+        quad(nullptr, t, {0, 0, box.width, box.height}, nullptr, colors);
+    }
+
+    void drawContent(Node& node, const Transform& t) {
+        if (auto* button = dynamic_cast<Button*>(&node)) {
+            const Sprite* picture = button->getShownPicture();
+            if (picture == nullptr)
+                return;
+            Size box = button->getContentSize();
+            Size own = picture->getContentSize();
+            Transform centred =
+                t * translation((box.width - own.width) / 2, (box.height - own.height) / 2);
+            drawSprite(*picture, centred, button->getColor(), button->getOpacity());
+        } else if (auto* sprite = dynamic_cast<Sprite*>(&node)) {
+            drawSprite(*sprite, t, sprite->getColor(), sprite->getOpacity());
+        } else if (auto* label = dynamic_cast<Label*>(&node)) {
+            drawLabel(*label, t);
+        } else if (dynamic_cast<ColorLayer*>(&node) != nullptr) {
+            Size box = node.getContentSize();
+            fill(t, {0, 0, box.width, box.height}, withOpacity(node.getColor(), node.getOpacity()));
+        } else if (auto* gradient = dynamic_cast<GradientLayer*>(&node)) {
+            drawGradient(*gradient, t);
+        } else {
+            node.draw(owner, t, node.getOpacity());
+        }
+    }
+
+    // Children below z 0, the node, then the other children.
+    void drawNode(Node& node, const Transform& parent) {
+        if (!node.isVisible())
+            return;
+        Transform t = parent * node.nodeToParentTransform();
+        const auto& children = node.getChildren();
+        size_t i = 0;
+        for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+            drawNode(*children[i], t);
+        drawContent(node, t);
+        for (; i < children.size(); ++i)
+            drawNode(*children[i], t);
+    }
+};
+
+SdlRenderer::SdlRenderer(SDL_Renderer* target) : impl_(std::make_unique<Impl>(*this, target)) {
+    TTF_Init();
+}
+
+SdlRenderer::~SdlRenderer() {
+    impl_.reset();
+    TTF_Quit();
+}
+
+void SdlRenderer::drawFrame(Director& director) {
+    SDL_Renderer* target = impl_->target;
+    ++impl_->frame;
+    SDL_RenderSetClipRect(target, nullptr);
+    SDL_SetRenderDrawColor(target, 0, 0, 0, 255);
+    SDL_RenderClear(target);
+    SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
+    impl_->fitTo(director.getVisibleSize());
+
+    Scene* shown = director.getRunningScene();
+    if (director.isInTransition() && director.fadeProgress() < 0.5f)
+        shown = director.getOutgoingScene();
+    if (shown != nullptr)
+        impl_->drawNode(*shown, impl_->toOutput);
+    float cover = director.fadeCover();
+    if (cover > 0) {
+        Size visible = director.getVisibleSize();
+        fillRect({0, 0, visible.width, visible.height},
+                 {0, 0, 0, static_cast<uint8_t>(std::lround(cover * 255))});
+    }
+    impl_->dropUnusedTexts();
+    impl_->dropUnusedPictures();
+}
+
+void SdlRenderer::fillRect(Rect points, Color4 color) {
+    impl_->fill(impl_->toOutput, points, {color.r, color.g, color.b, color.a});
+}
+
+void SdlRenderer::drawText(const std::string& text, Rect points, int fontSize, Color4 color) {
+    int pixels = std::clamp(static_cast<int>(std::lround(fontSize * impl_->pixelScale)), 1,
+                            kLargestFontPixels);
+    Impl::TextEntry* rendered =
+        impl_->renderedText({kFallbackFont, pixels, 0, text, packed(color), 0, 1});
+    if (rendered == nullptr)
+        return;
+    float w = rendered->width / impl_->pixelScale, h = rendered->height / impl_->pixelScale;
+    impl_->image(rendered->sdl, impl_->toOutput,
+                 {points.midX() - w / 2, points.midY() - h / 2, w, h}, {255, 255, 255, 255});
+}
+
+}  // namespace engine::desktop

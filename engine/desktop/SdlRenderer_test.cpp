@@ -1,0 +1,262 @@
+#include "engine/desktop/SdlRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+#include "engine/Button.h"
+#include "engine/ColorLayer.h"
+#include "engine/Director.h"
+#include "engine/Label.h"
+#include "engine/Sprite.h"
+#include "engine/TextureCache.h"
+#include "engine/desktop/OffscreenSurface.h"
+#include "engine/desktop/PngFile.h"
+#include "engine/testing/Harness.h"
+
+namespace engine::desktop {
+namespace {
+
+constexpr Size kScreen{320, 180};
+constexpr Color4 kRed{255, 0, 0, 255};
+constexpr Color4 kBlue{0, 0, 255, 255};
+constexpr Color4 kWhite4{255, 255, 255, 255};
+
+// A picture of `width` x `height` whose pixel colour is given per pixel
+// (x right, y down, as pictures are stored).
+RefPtr<Texture> picture(int width, int height, const std::function<Color4(int, int)>& color) {
+    std::vector<uint8_t> pixels;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            Color4 c = color(x, y);
+            pixels.insert(pixels.end(), {c.r, c.g, c.b, c.a});
+        }
+    }
+    return make<Texture>("test-picture", width, height, std::move(pixels));
+}
+
+bool near(Color4 a, Color4 b, int tolerance = 8) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
+}
+
+std::string describe(Color4 c) {
+    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) +
+           ")";
+}
+
+// Draws the harness's scene into a screen-sized offscreen surface, one point a pixel.
+class SdlRendererTest : public ::testing::Test {
+  protected:
+    SdlRendererTest() : harness_(kScreen), surface_(320, 180), renderer_(surface_.renderer()) {
+        TextureCache::instance().setKeepPixels(true);
+        Director::instance().setRenderer(&renderer_);
+    }
+    ~SdlRendererTest() override {
+        Director::instance().setRenderer(nullptr);
+        TextureCache::instance().reset();
+    }
+
+    RefPtr<Scene> show(const std::function<void(Scene&)>& build) {
+        auto scene = Scene::create();
+        build(*scene);
+        harness_.runScene(scene);
+        harness_.advanceFrames(1);
+        return scene;
+    }
+
+    // The colour drawn at a screen point (y up).
+    Color4 at(Vec2 point) const {
+        return surface_.pixel(static_cast<int>(point.x),
+                              static_cast<int>(kScreen.height - point.y));
+    }
+
+    testing::Harness harness_;
+    OffscreenSurface surface_;
+    SdlRenderer renderer_;
+};
+
+TEST_F(SdlRendererTest, TintedSpriteDrawsItsColourWhereItStands) {
+    show([](Scene& scene) {
+        auto sprite = Sprite::createWithTexture(picture(20, 20, [](int, int) { return kWhite4; }));
+        sprite->setPosition(100, 60);
+        sprite->setColor({255, 128, 0});
+        scene.addChild(sprite);
+    });
+    EXPECT_TRUE(near(at({100, 60}), {255, 128, 0, 255})) << describe(at({100, 60}));
+    EXPECT_TRUE(near(at({92, 52}), {255, 128, 0, 255})) << "inside the lower-left corner";
+    EXPECT_TRUE(near(at({115, 60}), {0, 0, 0, 255})) << "beside the sprite the screen stays black";
+}
+
+// A picture whose left half is red and right half blue: mirroring and
+// turning show where each half goes.
+TEST_F(SdlRendererTest, SpriteMirrorsTurnsAndFadesItsPicture) {
+    struct Row {
+        const char* name;
+        std::function<void(Sprite&)> setUp;
+        Vec2 point;
+        Color4 expected;
+    };
+    const Row rows[] = {
+        {"plain, left half", [](Sprite&) {}, {150, 90}, kRed},
+        {"plain, right half", [](Sprite&) {}, {170, 90}, kBlue},
+        {"mirrored in x, left half", [](Sprite& s) { s.setFlippedX(true); }, {150, 90}, kBlue},
+        {"mirrored in y keeps halves", [](Sprite& s) { s.setFlippedY(true); }, {150, 90}, kRed},
+        {"turned 90 clockwise, top half", [](Sprite& s) { s.setRotation(90); }, {160, 100}, kRed},
+        {"turned 90 clockwise, bottom half",
+         [](Sprite& s) { s.setRotation(90); },
+         {160, 80},
+         kBlue},
+        {"half opacity over black",
+         [](Sprite& s) { s.setOpacity(128); },
+         {150, 90},
+         {128, 0, 0, 255}},
+        {"invisible", [](Sprite& s) { s.setVisible(false); }, {150, 90}, {0, 0, 0, 255}},
+    };
+    auto halves = picture(40, 40, [](int x, int) { return x < 20 ? kRed : kBlue; });
+    for (const Row& row : rows) {
+        Director::instance().reset();
+        harness_.setScreen(kScreen, {0, 0, kScreen.width, kScreen.height});
+        Director::instance().setRenderer(&renderer_);
+        show([&](Scene& scene) {
+            auto sprite = Sprite::createWithTexture(halves);
+            sprite->setPosition(160, 90);
+            row.setUp(*sprite);
+            scene.addChild(sprite);
+        });
+        EXPECT_TRUE(near(at(row.point), row.expected))
+            << row.name << ": " << describe(at(row.point));
+    }
+}
+
+TEST_F(SdlRendererTest, AtlasFrameStoredTurnedIsDrawnUpright) {
+    // A 10 x 20 frame (red top, blue bottom) stored turned a quarter turn
+    // clockwise at (4, 2): it covers 20 x 10 texture pixels, its top on the right.
+    auto atlas = picture(32, 16, [](int x, int y) {
+        if (x < 4 || x >= 24 || y < 2 || y >= 12)
+            return Color4{0, 255, 0, 255};
+        return x >= 14 ? kRed : kBlue;
+    });
+    auto frame =
+        make<SpriteFrame>("frame.png", atlas, Rect{4, 2, 10, 20}, true, Vec2{}, Size{10, 20});
+    show([&](Scene& scene) {
+        auto sprite = Sprite::createWithSpriteFrame(frame);
+        sprite->setPosition(100, 100);
+        sprite->setScale(4);
+        scene.addChild(sprite);
+    });
+    EXPECT_TRUE(near(at({100, 130}), kRed)) << "top: " << describe(at({100, 130}));
+    EXPECT_TRUE(near(at({100, 70}), kBlue)) << "bottom: " << describe(at({100, 70}));
+    EXPECT_TRUE(near(at({100, 150}), {0, 0, 0, 255})) << "nothing of the atlas beside the frame";
+}
+
+TEST_F(SdlRendererTest, LabelDrawsInsideItsBox) {
+    RefPtr<Label> label;
+    show([&](Scene& scene) {
+        label = Label::createWithTTF("Hello", SdlRenderer::kFallbackFont, 32);
+        label->setPosition(160, 90);
+        label->enableOutline({255, 0, 0, 255}, 2);
+        scene.addChild(label);
+    });
+    Rect box = testing::Harness::screenBox(label.get());
+    int inside = 0, outside = 0;
+    for (int y = 0; y < surface_.height(); ++y) {
+        for (int x = 0; x < surface_.width(); ++x) {
+            if (near(surface_.pixel(x, y), {0, 0, 0, 255}))
+                continue;
+            Vec2 point{x + 0.5f, kScreen.height - y - 0.5f};
+            (box.containsPoint(point) ? inside : outside) += 1;
+        }
+    }
+    EXPECT_GT(inside, 100) << "the text is drawn";
+    EXPECT_EQ(outside, 0) << "nothing is drawn outside the label's box";
+}
+
+TEST_F(SdlRendererTest, LabelWithMissingFontIsDrawnInTheFallbackFont) {
+    show([](Scene& scene) {
+        auto label = Label::createWithTTF("WWWW", "fonts/none.ttf", 40);
+        label->setPosition(160, 90);
+        scene.addChild(label);
+    });
+    int lit = 0;
+    for (int x = 100; x < 220; ++x)
+        lit += near(at({static_cast<float>(x), 90}), kWhite4, 60) ? 1 : 0;
+    EXPECT_GT(lit, 5);
+}
+
+TEST_F(SdlRendererTest, PlaceholderBoxDrawsWhereAMissingPictureStands) {
+    show([](Scene& scene) {
+        auto sprite = Sprite::create("res/nowhere/missing.png");
+        sprite->setPosition(100, 90);
+        scene.addChild(sprite);
+    });
+    // A 100 x 100 box around (100, 90): filled inside its border, nothing beyond.
+    EXPECT_TRUE(near(at({60, 50}), {200, 200, 214, 255})) << describe(at({60, 50}));
+    EXPECT_TRUE(near(at({140, 130}), {200, 200, 214, 255})) << describe(at({140, 130}));
+    EXPECT_TRUE(near(at({160, 90}), {0, 0, 0, 255})) << describe(at({160, 90}));
+}
+
+TEST_F(SdlRendererTest, FadeIsDarkAtItsMidpoint) {
+    auto white = [](Scene& scene) { scene.addChild(ColorLayer::create({255, 255, 255, 255})); };
+    show(white);
+    auto next = Scene::create();
+    white(*next);
+    Director::instance().replaceScene(next, 0.5f);
+    harness_.advanceFrames(1);  // the fade begins
+    EXPECT_GT(at({160, 90}).r, 200) << "the fade starts from the outgoing scene";
+    harness_.advanceFrames(14);  // 0.25 s in
+    EXPECT_LT(at({160, 90}).r, 20) << "dark at the midpoint: " << describe(at({160, 90}));
+    harness_.advanceFrames(16);
+    EXPECT_GT(at({160, 90}).r, 240) << "the incoming scene after the fade";
+}
+
+TEST_F(SdlRendererTest, GradientRunsFromTopToBottom) {
+    show([](Scene& scene) { scene.addChild(GradientLayer::create(kRed, kBlue)); });
+    EXPECT_TRUE(near(at({160, 178}), kRed)) << describe(at({160, 178}));
+    EXPECT_TRUE(near(at({160, 2}), kBlue)) << describe(at({160, 2}));
+    EXPECT_TRUE(near(at({160, 90}), {128, 0, 128, 255}, 12)) << describe(at({160, 90}));
+}
+
+TEST_F(SdlRendererTest, ChildrenBelowZeroDrawUnderTheirParent) {
+    show([](Scene& scene) {
+        auto parent = ColorLayer::create(kRed, {100, 100});
+        auto under = ColorLayer::create(kBlue, {100, 100});
+        auto over = ColorLayer::create(kBlue, {50, 50});
+        parent->addChild(under, -1);
+        parent->addChild(over, 1);
+        scene.addChild(parent);
+    });
+    EXPECT_TRUE(near(at({75, 75}), kRed)) << "the parent covers its child below zero";
+    EXPECT_TRUE(near(at({25, 25}), kBlue)) << "a child above zero covers the parent";
+}
+
+TEST_F(SdlRendererTest, ButtonShowsItsPressedPictureWhileHeld) {
+    namespace fs = std::filesystem;
+    std::string folder = harness_.dataFolder();
+    auto writeSolid = [&](const std::string& name, Color4 c) {
+        std::vector<uint8_t> pixels;
+        for (int i = 0; i < 40 * 40; ++i)
+            pixels.insert(pixels.end(), {c.r, c.g, c.b, c.a});
+        std::string path = (fs::path(folder) / name).string();
+        EXPECT_TRUE(writePng(path, 40, 40, pixels.data(), 40 * 4));
+        return path;
+    };
+    std::string normal = writeSolid("normal.png", kRed);
+    std::string pressed = writeSolid("pressed.png", kBlue);
+    show([&](Scene& scene) {
+        auto button = Button::create(normal, pressed);
+        button->setPosition(160, 90);
+        scene.addChild(button);
+    });
+    EXPECT_TRUE(near(at({160, 90}), kRed)) << describe(at({160, 90}));
+    harness_.press({160, 90});
+    EXPECT_TRUE(near(at({160, 90}), kBlue)) << describe(at({160, 90}));
+    harness_.release({160, 90});
+    EXPECT_TRUE(near(at({160, 90}), kRed)) << describe(at({160, 90}));
+}
+
+}  // namespace
+}  // namespace engine::desktop

@@ -8,6 +8,9 @@
 
 namespace tandorel {
 
+// The tag of the house-advertising panel on a scene's layer.
+inline constexpr int adsPanelTag = 1234;
+
 // The one application object of the process, and the holder of the services
 // every scene calls: sounds, voices, the sparkle effect, the safe area, the
 // music controls and the house-advertising panel. The services need no
@@ -33,6 +36,9 @@ class GameApp : public engine::Application {
     // The window view's safe area with the larger horizontal inset cut to 60 %
     // of itself, never below the smaller one.
     static engine::Rect getSafeAreaRect();
+    // The house-advertising panel, added to the parent and sliding in; none
+    // when no app of its table qualifies (then nothing is added).
+    static engine::Node* createAdsNode(engine::Node* parent);
     static void stopSound();
     static void pauseSound();
     static void resumeSound();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/SceneFactory.h"
 #include "engine/Director.h"
 #include "engine/Sprite.h"
 #include "shell/StartMenuScene.h"
@@ -9,10 +10,7 @@
 namespace tandorel {
 
 engine::RefPtr<engine::Scene> SplashScreen::createScene() {
-    auto scene = engine::Scene::create();
-    if (auto layer = engine::createNode<SplashScreen>())
-        scene->addChild(layer);
-    return scene;
+    return sceneWithLayer<SplashScreen>();
 }
 
 bool SplashScreen::init() {

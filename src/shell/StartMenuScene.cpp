@@ -1,12 +1,11 @@
 #include "shell/StartMenuScene.h"
 
+#include "app/SceneFactory.h"
+
 namespace tandorel {
 
 engine::RefPtr<engine::Scene> StartMenuScene::createScene() {
-    auto scene = engine::Scene::create();
-    if (auto layer = engine::createNode<StartMenuScene>())
-        scene->addChild(layer);
-    return scene;
+    return sceneWithLayer<StartMenuScene>();
 }
 
 bool StartMenuScene::init() {

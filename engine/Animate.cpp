@@ -12,11 +12,13 @@ void Animate::start(Node* target) {
 }
 
 void Animate::update(float t) {
-    if (frames_.empty()) return;
+    if (frames_.empty())
+        return;
     int count = static_cast<int>(frames_.size());
     // The last frame holds for its own time; progress 1 shows it too.
     int index = std::min(count - 1, static_cast<int>(t * static_cast<float>(count)));
-    if (index == shown_) return;
+    if (index == shown_)
+        return;
     shown_ = index;
     target_->setDisplayFrame(frames_[static_cast<size_t>(index)]);
 }

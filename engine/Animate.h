@@ -10,9 +10,10 @@ namespace engine {
 // A frame animation: shows each frame in turn for a fixed time, once. Run
 // it under RepeatForever to loop it.
 class Animate : public IntervalAction {
-public:
+  public:
     Animate(std::vector<RefPtr<SpriteFrame>> frames, double secondsPerFrame)
-        : IntervalAction(secondsPerFrame * static_cast<double>(frames.size())), frames_(std::move(frames)) {}
+        : IntervalAction(secondsPerFrame * static_cast<double>(frames.size())),
+          frames_(std::move(frames)) {}
     static RefPtr<Animate> create(std::vector<RefPtr<SpriteFrame>> frames, double secondsPerFrame) {
         return make<Animate>(std::move(frames), secondsPerFrame);
     }
@@ -20,7 +21,7 @@ public:
     void update(float t) override;
     const std::vector<RefPtr<SpriteFrame>>& frames() const { return frames_; }
 
-private:
+  private:
     std::vector<RefPtr<SpriteFrame>> frames_;
     int shown_ = -1;
 };

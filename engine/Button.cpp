@@ -9,7 +9,8 @@ Button::Button() {
     auto listener = TouchListener::create();
     listener->setSwallowTouches(true);
     listener->onBegan = [this](Touch& touch) {
-        if (!enabled_ || !isVisibleOnScreen() || !hitTest(touch.getLocation())) return false;
+        if (!enabled_ || !isVisibleOnScreen() || !hitTest(touch.getLocation()))
+            return false;
         highlighted_ = true;
         notify(TouchEvent::Began);
         return true;
@@ -37,14 +38,17 @@ RefPtr<Button> Button::create(const std::string& normal, const std::string& pres
 }
 
 RefPtr<Sprite> Button::makePicture(const std::string& name, PictureSource source) const {
-    if (name.empty()) return nullptr;
-    return source == PictureSource::File ? Sprite::create(name) : Sprite::createWithSpriteFrameName(name);
+    if (name.empty())
+        return nullptr;
+    return source == PictureSource::File ? Sprite::create(name)
+                                         : Sprite::createWithSpriteFrameName(name);
 }
 
 void Button::loadTextures(const std::string& normal, const std::string& pressed,
                           const std::string& disabled, PictureSource source) {
     normal_ = makePicture(normal, source);
-    if (!normal_) normal_ = Sprite::create();
+    if (!normal_)
+        normal_ = Sprite::create();
     pressed_ = makePicture(pressed, source);
     disabled_ = makePicture(disabled, source);
     setContentSize(normal_->getContentSize());
@@ -57,13 +61,16 @@ bool Button::hitTest(Vec2 screenPoint) const {
 }
 
 const Sprite* Button::getShownPicture() const {
-    if (!enabled_ && disabled_) return disabled_.get();
-    if (highlighted_ && pressed_) return pressed_.get();
+    if (!enabled_ && disabled_)
+        return disabled_.get();
+    if (highlighted_ && pressed_)
+        return pressed_.get();
     return normal_.get();
 }
 
 void Button::notify(TouchEvent event) {
-    if (!handler_) return;
+    if (!handler_)
+        return;
     // The handler may remove the button; it lives until the handler returns.
     RefPtr<Button> keep(this);
     Handler handler = handler_;

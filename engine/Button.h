@@ -16,7 +16,7 @@ enum class PictureSource { File, SpriteFrame };
 // visible and it is enabled; its handler then hears Began, Moved, and Ended
 // when the touch lifts inside it or Canceled when it lifts outside.
 class Button : public Node {
-public:
+  public:
     enum class TouchEvent { Began, Moved, Ended, Canceled };
     using Handler = std::function<void(Button*, TouchEvent)>;
 
@@ -48,7 +48,7 @@ public:
     // The picture for the button's present state.
     const Sprite* getShownPicture() const;
 
-private:
+  private:
     RefPtr<Sprite> makePicture(const std::string& name, PictureSource source) const;
     void notify(TouchEvent event);
 

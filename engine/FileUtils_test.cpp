@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "engine/testing/fixtures/files/TestPng.h"
+#include "engine/testing/TestPng.h"
 
 namespace engine {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/testing/fixtures/files/TestPng.h"
+#include "engine/testing/TestPng.h"
 
 namespace engine {
 namespace {

@@ -5,10 +5,12 @@
 
 namespace engine {
 
-Label::Label() { setAnchorPoint({0.5f, 0.5f}); }
+Label::Label() {
+    setAnchorPoint({0.5f, 0.5f});
+}
 
-RefPtr<Label> Label::createWithTTF(const std::string& text, const std::string& fontFile, int fontSize,
-                                   TextAlignment alignment) {
+RefPtr<Label> Label::createWithTTF(const std::string& text, const std::string& fontFile,
+                                   int fontSize, TextAlignment alignment) {
     auto label = createNode<Label>();
     label->text_ = text;
     label->fontFile_ = fontFile;
@@ -32,7 +34,7 @@ void Label::enableOutline(Color4 color, int width) {
 
 void Label::measure() {
     setContentSize(FontMetrics::instance().measureText(fontPath_, text_, fontSize_,
-                                                          static_cast<float>(outlineWidth_)));
+                                                       static_cast<float>(outlineWidth_)));
 }
 
 }  // namespace engine

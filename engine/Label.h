@@ -13,7 +13,7 @@ enum class TextAlignment { Left, Center, Right };
 // it is not, and again whenever the text, font or outline changes; its scale
 // stays as it was.
 class Label : public Node {
-public:
+  public:
     Label();
     // The font is a file name, bare or with "res/", found through the search path.
     static RefPtr<Label> createWithTTF(const std::string& text, const std::string& fontFile,
@@ -35,7 +35,7 @@ public:
     void setAlignment(TextAlignment alignment) { alignment_ = alignment; }
     TextAlignment getAlignment() const { return alignment_; }
 
-private:
+  private:
     void measure();
 
     std::string text_;

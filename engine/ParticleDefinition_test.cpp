@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/testing/fixtures/formats/FormatFixture.h"
+#include "engine/testing/FormatFixture.h"
 
 namespace engine {
 namespace {

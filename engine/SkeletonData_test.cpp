@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/testing/fixtures/formats/FormatFixture.h"
+#include "engine/testing/FormatFixture.h"
 
 namespace engine {
 namespace {

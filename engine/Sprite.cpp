@@ -5,9 +5,13 @@
 
 namespace engine {
 
-Sprite::Sprite() { setAnchorPoint({0.5f, 0.5f}); }
+Sprite::Sprite() {
+    setAnchorPoint({0.5f, 0.5f});
+}
 
-RefPtr<Sprite> Sprite::create() { return createNode<Sprite>(); }
+RefPtr<Sprite> Sprite::create() {
+    return createNode<Sprite>();
+}
 
 RefPtr<Sprite> Sprite::create(const std::string& file) {
     auto sprite = createNode<Sprite>();
@@ -23,7 +27,8 @@ RefPtr<Sprite> Sprite::create(const std::string& file) {
 
 RefPtr<Sprite> Sprite::createWithTexture(RefPtr<Texture> texture) {
     auto sprite = createNode<Sprite>();
-    if (texture) sprite->setTexture(std::move(texture));
+    if (texture)
+        sprite->setTexture(std::move(texture));
     return sprite;
 }
 
@@ -54,7 +59,8 @@ void Sprite::setTexture(RefPtr<Texture> texture) {
 }
 
 void Sprite::setSpriteFrame(RefPtr<SpriteFrame> frame) {
-    if (!frame) return;
+    if (!frame)
+        return;
     missing_ = false;
     pictureName_ = frame->getName();
     texture_ = frame->getTexture();

@@ -12,7 +12,7 @@ namespace engine {
 // still makes a sprite: a 100 x 100 placeholder, marked missing, that keeps
 // the name it was asked for (the desktop draws it as a labelled box).
 class Sprite : public Node {
-public:
+  public:
     static constexpr float kPlaceholderSize = 100;
 
     Sprite();
@@ -45,7 +45,7 @@ public:
     // The file or frame name the sprite was made from.
     const std::string& getPictureName() const { return pictureName_; }
 
-private:
+  private:
     void showPlaceholder(const std::string& name);
 
     RefPtr<Texture> texture_;

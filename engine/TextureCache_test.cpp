@@ -8,7 +8,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/MainThread.h"
-#include "engine/testing/fixtures/files/TestPng.h"
+#include "engine/testing/TestPng.h"
 
 namespace engine {
 namespace {

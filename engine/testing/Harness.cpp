@@ -7,10 +7,14 @@
 
 #include "engine/AudioEngine.h"
 #include "engine/EventDispatcher.h"
+#include "engine/FileUtils.h"
 #include "engine/HostBridge.h"
 #include "engine/KeyValueStore.h"
+#include "engine/MainThread.h"
 #include "engine/MessageBox.h"
 #include "engine/Random.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
 
 namespace engine::testing {
 
@@ -70,7 +74,11 @@ Harness::Harness(Size visibleSize, Rect safeArea) {
 }
 
 void Harness::start(Size visibleSize, Rect safeArea) {
+    markMainThread();
     Director::instance().reset();
+    FileUtils::instance().reset();
+    TextureCache::instance().reset();
+    SpriteFrameCache::instance().removeAll();
     Director::instance().setScreen(visibleSize, safeArea);
     clock_ = std::make_shared<FakeClock>();
     clock_->setLocal(2026, 6, 15, 10, 0, 0);
@@ -91,6 +99,9 @@ void Harness::start(Size visibleSize, Rect safeArea) {
 
 Harness::~Harness() {
     Director::instance().reset();
+    TextureCache::instance().reset();
+    SpriteFrameCache::instance().removeAll();
+    FileUtils::instance().reset();
     for (const auto& path : hostClassPaths_)
         HostBridge::instance().unregisterHostClass(path);
     AudioEngine::instance().reset();

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "engine/Node.h"
+
+namespace tandorel {
+
+class ParentMenuScene : public engine::Layer {
+  public:
+    static engine::RefPtr<engine::Scene> createScene();
+};
+
+}  // namespace tandorel

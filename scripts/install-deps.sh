@@ -2,7 +2,8 @@
 # Installs the Debian packages the build needs, only those that are missing.
 set -euo pipefail
 packages=(cmake g++ make pkg-config googletest libgtest-dev libbenchmark-dev libpng-dev
-          libfreetype-dev libtinyxml2-dev nlohmann-json3-dev fonts-dejavu-core)
+          libfreetype-dev libtinyxml2-dev nlohmann-json3-dev fonts-dejavu-core
+          libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

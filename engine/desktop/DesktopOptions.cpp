@@ -1,0 +1,106 @@
+#include "engine/desktop/DesktopOptions.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace engine::desktop {
+namespace {
+
+// The shape of a current phone held sideways.
+constexpr Size kPhoneScreen{2340, 1080};
+// The cut-out of --cutout given without its width.
+constexpr float kDefaultCutOut = 80;
+
+bool readNumber(const std::string& text, float& out) {
+    const char* end = text.data() + text.size();
+    auto [rest, error] = std::from_chars(text.data(), end, out);
+    return error == std::errc() && rest == end && out >= 0 && out <= 100000;
+}
+
+// "1280x720"
+bool readSize(const std::string& text, Size& out) {
+    size_t x = text.find('x');
+    if (x == std::string::npos)
+        return false;
+    Size size;
+    if (!readNumber(text.substr(0, x), size.width) || !readNumber(text.substr(x + 1), size.height))
+        return false;
+    if (size.width < 1 || size.height < 1)
+        return false;
+    out = size;
+    return true;
+}
+
+std::vector<std::string> splitList(const std::string& text) {
+    std::vector<std::string> items;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t comma = std::min(text.find(',', start), text.size());
+        if (comma > start)
+            items.push_back(text.substr(start, comma - start));
+        start = comma + 1;
+    }
+    return items;
+}
+
+}  // namespace
+
+Rect DesktopOptions::safeArea() const {
+    float inset = std::min(cutOut, screen.width / 2);
+    return {inset, 0, screen.width - inset, screen.height};
+}
+
+DesktopOptions::Parsed DesktopOptions::parse(const std::vector<std::string>& arguments) {
+    DesktopOptions options;
+    auto fail = [](std::string message) { return Parsed{std::nullopt, std::move(message)}; };
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& name = arguments[i];
+        bool hasValue = i + 1 < arguments.size();
+        auto value = [&]() -> const std::string& { return arguments[++i]; };
+        if (name == "--help" || name == "-h") {
+            options.help = true;
+        } else if (name == "--offscreen") {
+            options.offscreen = true;
+        } else if (name == "--phone") {
+            options.screen = kPhoneScreen;
+        } else if (name == "--cutout") {
+            options.cutOut = kDefaultCutOut;
+            if (hasValue && arguments[i + 1].rfind("--", 0) != 0 &&
+                !readNumber(value(), options.cutOut))
+                return fail("--cutout needs a width in points: " + arguments[i]);
+        } else if (name == "--size" || name == "--res" || name == "--installed" ||
+                   name == "--script" || name == "--screenshots") {
+            if (!hasValue)
+                return fail(name + " needs a value");
+            const std::string& text = value();
+            if (name == "--size" && !readSize(text, options.screen))
+                return fail("--size needs WIDTHxHEIGHT: " + text);
+            if (name == "--res")
+                options.assets = text;
+            if (name == "--installed")
+                options.installed = splitList(text);
+            if (name == "--script")
+                options.script = text;
+            if (name == "--screenshots")
+                options.screenshots = text;
+        } else {
+            return fail("unknown option: " + name);
+        }
+    }
+    return {options, ""};
+}
+
+std::string DesktopOptions::usage() {
+    return "Options:\n"
+           "  --size WxH          screen size in points (default 1280x720)\n"
+           "  --phone             a phone held sideways, 2340x1080, scaled to fit the window\n"
+           "  --cutout [POINTS]   a cut-out on the left edge that narrows the safe area (80)\n"
+           "  --res DIR           a real asset folder \"res\" instead of the built sample\n"
+           "  --installed IDS     package ids, comma-separated, that count as installed\n"
+           "  --offscreen         draw into memory, without a window (the default without a "
+           "display)\n"
+           "  --script FILE       play a session of waits, taps, drags, keys and screenshots\n"
+           "  --screenshots DIR   where the session's screenshots go\n";
+}
+
+}  // namespace engine::desktop

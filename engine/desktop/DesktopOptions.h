@@ -1,0 +1,46 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Geometry.h"
+
+namespace engine::desktop {
+
+// How a desktop run is set up, from its command line.
+struct DesktopOptions {
+    // The screen the app lays itself out on, in points.
+    Size screen{1280, 720};
+    // Points of the left edge a simulated cut-out takes from the safe area.
+    float cutOut = 0;
+    // The asset folder "res" (or a folder holding one); empty for the sample.
+    std::string assets;
+    // Package ids the host answers as installed.
+    std::vector<std::string> installed;
+    // Draws into memory instead of a window.
+    bool offscreen = false;
+    // A session to play instead of the user's input.
+    std::string script;
+    // Where the session's screenshots go.
+    std::string screenshots;
+    bool help = false;
+
+    // The safe area the cut-out leaves.
+    Rect safeArea() const;
+
+    // Reads the arguments after the program's name; an error names the
+    // argument it could not use.
+    struct Parsed;
+    static Parsed parse(const std::vector<std::string>& arguments);
+
+    // What each option does, for --help.
+    static std::string usage();
+};
+
+struct DesktopOptions::Parsed {
+    std::optional<DesktopOptions> options;
+    std::string error;
+};
+
+}  // namespace engine::desktop

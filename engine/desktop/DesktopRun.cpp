@@ -1,0 +1,470 @@
+#include "engine/desktop/DesktopRun.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "engine/AudioEngine.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/HostBridge.h"
+#include "engine/KeyValueStore.h"
+#include "engine/MainThread.h"
+#include "engine/MessageBox.h"
+#include "engine/TextureCache.h"
+#include "engine/desktop/DesktopHost.h"
+#include "engine/desktop/OffscreenSurface.h"
+#include "engine/desktop/ScreenFit.h"
+#include "engine/desktop/SdlAudio.h"
+#include "engine/desktop/SdlRenderer.h"
+#include "engine/desktop/TourScript.h"
+
+namespace engine::desktop {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The one finger the mouse stands for.
+constexpr int kMouseTouch = 1;
+// Moves of a scripted drag, one a frame at most.
+constexpr int kDragSteps = 10;
+// The window takes at most this part of the display.
+constexpr float kLargestWindowPart = 0.9f;
+// What an offscreen run without a script does: let the app start, then look.
+constexpr double kUnscriptedSeconds = 5;
+// The interstitial overlay.
+constexpr Color4 kInterstitialCover{24, 24, 48, 235};
+constexpr Color4 kInterstitialText{255, 255, 255, 255};
+constexpr int kInterstitialFontSize = 36;
+// The simulated cut-out: a black bar on the left edge, a third of the height.
+constexpr Color4 kCutOutColor{0, 0, 0, 255};
+
+std::string folderOfAssets(const DesktopOptions& options, const DesktopApp& app) {
+    if (options.assets.empty())
+        return app.sampleAssets;
+    fs::path given(options.assets);
+    // Either the folder "res" itself or a folder that holds it.
+    if (fs::is_directory(given / "res"))
+        return given.string();
+    if (given.filename() == "res" ||
+        (given.filename().empty() && given.parent_path().filename() == "res"))
+        return fs::absolute(given).lexically_normal().parent_path().string();
+    return "";
+}
+
+std::string userDataFolder(const std::string& appName) {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    fs::path base = xdg && *xdg     ? fs::path(xdg)
+                    : home && *home ? fs::path(home) / ".local/share"
+                                    : fs::temp_directory_path();
+    fs::path folder = base / appName;
+    std::error_code error;
+    fs::create_directories(folder, error);
+    return error ? "" : folder.string();
+}
+
+std::string freshTemporaryFolder(const std::string& appName) {
+    std::string pattern = (fs::temp_directory_path() / (appName + "-XXXXXX")).string();
+    return mkdtemp(pattern.data()) ? pattern : "";
+}
+
+KeyCode keyCodeOf(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return KeyCode::Escape;
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_RETURN:
+            return KeyCode::Enter;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_LEFT:
+            return KeyCode::Left;
+        case SDLK_RIGHT:
+            return KeyCode::Right;
+        case SDLK_UP:
+            return KeyCode::Up;
+        case SDLK_DOWN:
+            return KeyCode::Down;
+        default:
+            return key >= SDLK_a && key <= SDLK_z ? KeyCode::Letter : KeyCode::Other;
+    }
+}
+
+// Everything a run sets up, taken down again in the reverse order.
+class Session {
+  public:
+    Session(const DesktopOptions& options, const DesktopApp& app)
+        : options_(options), app_(app), offscreen_(options.offscreen || hasNoDisplay()) {}
+
+    ~Session() {
+        Director::instance().reset();
+        HostBridge::instance().unregisterHostClass(app_.hostClassPath);
+        setMessageBoxHandler(nullptr);
+        AudioEngine::instance().reset();
+        TextureCache::instance().reset();
+        KeyValueStore::instance().flush();
+        KeyValueStore::instance().setDataFolder("");
+        renderer_.reset();
+        surface_.reset();
+        if (sdlRenderer_ != nullptr)
+            SDL_DestroyRenderer(sdlRenderer_);
+        if (window_ != nullptr)
+            SDL_DestroyWindow(window_);
+        SDL_Quit();
+        if (!temporaryData_.empty()) {
+            std::error_code ignored;
+            fs::remove_all(temporaryData_, ignored);
+        }
+    }
+
+    int run() {
+        std::vector<TourStep> steps;
+        if (!readScript(steps) || !start())
+            return 1;
+        if (offscreen_)
+            return runOffscreen(steps);
+        runWindow();
+        return 0;
+    }
+
+  private:
+    bool readScript(std::vector<TourStep>& steps) {
+        if (options_.script.empty())
+            return true;
+        std::ifstream file(options_.script);
+        if (!file) {
+            std::cerr << "cannot read the script " << options_.script << '\n';
+            return false;
+        }
+        std::stringstream text;
+        text << file.rdbuf();
+        auto parsed = TourScript::parse(text.str());
+        if (!parsed.steps) {
+            std::cerr << options_.script << ": " << parsed.error << '\n';
+            return false;
+        }
+        steps = std::move(*parsed.steps);
+        return true;
+    }
+
+    bool start() {
+        std::string assets = folderOfAssets(options_, app_);
+        if (assets.empty()) {
+            std::cerr << "no asset folder \"res\" at " << options_.assets << '\n';
+            return false;
+        }
+        if (SDL_Init(offscreen_ ? 0 : SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            std::cerr << "cannot start SDL: " << SDL_GetError() << '\n';
+            return false;
+        }
+        if (!openScreen())
+            return false;
+
+        auto& files = FileUtils::instance();
+        files.setAssetRoot(assets);
+        // An offscreen session starts from a fresh store each time, so that it
+        // always shows the same screens; a window run keeps the user's.
+        std::string data = offscreen_ ? freshTemporaryFolder(app_.name) : userDataFolder(app_.name);
+        if (offscreen_)
+            temporaryData_ = data;
+        files.setWritablePath(data);
+        KeyValueStore::instance().setDataFolder(data);
+        TextureCache::instance().setKeepPixels(true);
+
+        auto& director = Director::instance();
+        director.setScreen(options_.screen, options_.safeArea());
+        director.setRenderer(renderer_.get());
+        host_ = std::make_shared<DesktopHost>(options_.installed);
+        HostBridge::instance().registerHostClass(app_.hostClassPath, host_);
+        AudioEngine::instance().setTimeSource([] { return Director::instance().getTotalTime(); });
+        if (!offscreen_) {
+            if (auto audio = SdlAudio::open())
+                AudioEngine::instance().setBackend(std::move(audio));
+            else
+                std::cerr << "no sound device: running silent\n";
+        }
+        SDL_Window* window = window_;
+        setMessageBoxHandler([window](const std::string& message, const std::string& title) {
+            std::cerr << "message box: " << title << ": " << message << '\n';
+            if (window != nullptr) {
+                postToMainThread([window, message, title] {
+                    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(),
+                                             message.c_str(), window);
+                });
+            }
+        });
+
+        Application& application = app_.create();
+        application.surfaceAttributes();
+        if (!application.didFinishLaunching()) {
+            std::cerr << "the app did not start\n";
+            return false;
+        }
+        return true;
+    }
+
+    bool openScreen() {
+        int width = static_cast<int>(std::lround(options_.screen.width));
+        int height = static_cast<int>(std::lround(options_.screen.height));
+        if (offscreen_) {
+            surface_ = std::make_unique<OffscreenSurface>(width, height);
+            if (!surface_->isValid()) {
+                std::cerr << "cannot draw offscreen: " << SDL_GetError() << '\n';
+                return false;
+            }
+            renderer_ = std::make_unique<SdlRenderer>(surface_->renderer());
+            return true;
+        }
+        SDL_Rect bounds;
+        if (SDL_GetDisplayUsableBounds(0, &bounds) == 0) {
+            ScreenFit fit(options_.screen,
+                          {bounds.w * kLargestWindowPart, bounds.h * kLargestWindowPart});
+            float scale = std::min(1.0f, fit.scale());
+            width = static_cast<int>(std::lround(options_.screen.width * scale));
+            height = static_cast<int>(std::lround(options_.screen.height * scale));
+        }
+        window_ =
+            SDL_CreateWindow(app_.name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (window_ == nullptr) {
+            std::cerr << "cannot open a window: " << SDL_GetError() << '\n';
+            return false;
+        }
+        sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        if (sdlRenderer_ == nullptr)
+            sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (sdlRenderer_ == nullptr) {
+            std::cerr << "cannot draw in the window: " << SDL_GetError() << '\n';
+            return false;
+        }
+        renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_);
+        return true;
+    }
+
+    // One frame of the app, then what the desktop draws over it.
+    void frame() {
+        Director::instance().step();
+        if (options_.cutOut > 0) {
+            Size screen = options_.screen;
+            renderer_->fillRect({0, screen.height / 3, options_.cutOut * 0.75f, screen.height / 3},
+                                kCutOutColor);
+        }
+        if (host_->isInterstitialShown()) {
+            Size screen = options_.screen;
+            renderer_->fillRect({0, 0, screen.width, screen.height}, kInterstitialCover);
+            renderer_->drawText("Interstitial advertisement",
+                                {0, screen.height * 0.55f, screen.width, 60}, kInterstitialFontSize,
+                                kInterstitialText);
+            renderer_->drawText("click to close", {0, screen.height * 0.4f, screen.width, 40},
+                                kInterstitialFontSize / 2, kInterstitialText);
+        }
+    }
+
+    bool finished() const { return host_->quitRequested(); }
+
+    // A press while the interstitial shows closes it and reaches nobody else.
+    void touchBegan(Vec2 point) {
+        if (host_->isInterstitialShown()) {
+            host_->closeInterstitial();
+            swallowedTouch_ = true;
+            return;
+        }
+        swallowedTouch_ = false;
+        Director::instance().queueTouchBegan(kMouseTouch, point);
+    }
+    void touchMoved(Vec2 point) {
+        if (!swallowedTouch_)
+            Director::instance().queueTouchMoved(kMouseTouch, point);
+    }
+    void touchEnded(Vec2 point) {
+        if (!swallowedTouch_)
+            Director::instance().queueTouchEnded(kMouseTouch, point);
+        swallowedTouch_ = false;
+    }
+
+    // --- In a window ------------------------------------------------------------------
+
+    Vec2 mouseToPoints(int x, int y) const {
+        int windowWidth = 0, windowHeight = 0, outputWidth = 0, outputHeight = 0;
+        SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+        SDL_GetRendererOutputSize(sdlRenderer_, &outputWidth, &outputHeight);
+        float rx = windowWidth > 0 ? static_cast<float>(outputWidth) / windowWidth : 1;
+        float ry = windowHeight > 0 ? static_cast<float>(outputHeight) / windowHeight : 1;
+        ScreenFit fit(options_.screen,
+                      {static_cast<float>(outputWidth), static_cast<float>(outputHeight)});
+        return fit.toPoints({x * rx, y * ry});
+    }
+
+    // Answers false when the window was closed.
+    bool handleEvents() {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            switch (event.type) {
+                case SDL_QUIT:
+                    return false;
+                case SDL_MOUSEBUTTONDOWN:
+                    if (event.button.button == SDL_BUTTON_LEFT) {
+                        mouseDown_ = true;
+                        touchBegan(mouseToPoints(event.button.x, event.button.y));
+                    }
+                    break;
+                case SDL_MOUSEMOTION:
+                    if (mouseDown_)
+                        touchMoved(mouseToPoints(event.motion.x, event.motion.y));
+                    break;
+                case SDL_MOUSEBUTTONUP:
+                    if (event.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+                        mouseDown_ = false;
+                        touchEnded(mouseToPoints(event.button.x, event.button.y));
+                    }
+                    break;
+                case SDL_KEYDOWN:
+                    if (!event.key.repeat)
+                        Director::instance().queueKeyPressed(keyCodeOf(event.key.keysym.sym));
+                    break;
+                case SDL_KEYUP:
+                    Director::instance().queueKeyReleased(keyCodeOf(event.key.keysym.sym));
+                    break;
+                default:
+                    break;
+            }
+        }
+        return true;
+    }
+
+    void runWindow() {
+        uint64_t frequency = SDL_GetPerformanceFrequency();
+        uint64_t next = SDL_GetPerformanceCounter();
+        while (handleEvents() && !finished()) {
+            frame();
+            SDL_RenderPresent(sdlRenderer_);
+            next += static_cast<uint64_t>(Director::instance().getAnimationInterval() * frequency);
+            uint64_t now = SDL_GetPerformanceCounter();
+            if (now < next)
+                SDL_Delay(static_cast<uint32_t>((next - now) * 1000 / frequency));
+            else
+                next = now;  // behind: carry on from here rather than rush to catch up
+        }
+    }
+
+    // --- Offscreen ---------------------------------------------------------------------
+
+    int framesFor(double seconds) const {
+        double interval = Director::instance().getAnimationInterval();
+        return interval > 0 ? static_cast<int>(std::lround(seconds / interval)) : 0;
+    }
+
+    void runFrames(int count) {
+        for (int i = 0; i < count && !finished(); ++i)
+            frame();
+    }
+
+    bool saveScreenshot(const std::string& name) {
+        std::error_code error;
+        fs::create_directories(screenshotFolder_, error);
+        std::string path = (fs::path(screenshotFolder_) / (name + ".png")).string();
+        if (!surface_->savePng(path)) {
+            std::cerr << "cannot write the screenshot " << path << '\n';
+            return false;
+        }
+        std::cout << "screenshot: " << path << std::endl;
+        return true;
+    }
+
+    int runOffscreen(std::vector<TourStep> steps) {
+        screenshotFolder_ =
+            options_.screenshots.empty()
+                ? (fs::temp_directory_path() / (app_.name + "-screenshots")).string()
+                : options_.screenshots;
+        if (options_.script.empty()) {
+            TourStep wait;
+            wait.seconds = kUnscriptedSeconds;
+            TourStep shot;
+            shot.kind = TourStep::Kind::Shot;
+            shot.name = "screen";
+            steps = {wait, shot};
+        }
+        // The first frame shows the first scene.
+        runFrames(1);
+        Size screen = options_.screen;
+        for (const TourStep& step : steps) {
+            if (finished())
+                break;
+            switch (step.kind) {
+                case TourStep::Kind::Wait:
+                    runFrames(framesFor(step.seconds));
+                    break;
+                case TourStep::Kind::Tap:
+                    touchBegan(step.from(screen));
+                    runFrames(1);
+                    touchEnded(step.from(screen));
+                    runFrames(1);
+                    break;
+                case TourStep::Kind::Drag: {
+                    Vec2 from = step.from(screen), to = step.to(screen);
+                    int moves = std::max(1, std::min(kDragSteps, framesFor(step.seconds)));
+                    touchBegan(from);
+                    runFrames(1);
+                    for (int i = 1; i <= moves; ++i) {
+                        touchMoved(from + (to - from) * (static_cast<float>(i) / moves));
+                        runFrames(std::max(1, framesFor(step.seconds) / moves));
+                    }
+                    touchEnded(to);
+                    runFrames(1);
+                    break;
+                }
+                case TourStep::Kind::Key:
+                    Director::instance().queueKeyPressed(step.key);
+                    runFrames(1);
+                    Director::instance().queueKeyReleased(step.key);
+                    runFrames(1);
+                    break;
+                case TourStep::Kind::Shot:
+                    if (!saveScreenshot(step.name))
+                        return 1;
+                    break;
+            }
+        }
+        if (finished())
+            std::cout << "the app quit" << std::endl;
+        return 0;
+    }
+
+    const DesktopOptions& options_;
+    const DesktopApp& app_;
+    const bool offscreen_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdlRenderer_ = nullptr;
+    std::unique_ptr<OffscreenSurface> surface_;
+    std::unique_ptr<SdlRenderer> renderer_;
+    std::shared_ptr<DesktopHost> host_;
+    std::string temporaryData_;
+    std::string screenshotFolder_;
+    bool mouseDown_ = false;
+    bool swallowedTouch_ = false;
+};
+
+}  // namespace
+
+bool hasNoDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x == nullptr || *x == '\0') && (wayland == nullptr || *wayland == '\0');
+}
+
+int runDesktop(const DesktopOptions& options, const DesktopApp& app) {
+    Session session(options, app);
+    return session.run();
+}
+
+}  // namespace engine::desktop

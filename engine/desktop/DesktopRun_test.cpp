@@ -1,0 +1,118 @@
+#include "engine/desktop/DesktopRun.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/ColorLayer.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/HostBridge.h"
+#include "engine/Image.h"
+#include "engine/Listeners.h"
+
+namespace engine::desktop {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kHostPath = "test/desktop/RunHost";
+constexpr Color4 kGreen{0, 200, 0, 255};
+constexpr Color4 kRed{200, 0, 0, 255};
+
+// A screen that turns red at the first touch and asks the host to quit at the back key.
+class TouchApp : public Application {
+  public:
+    bool didFinishLaunching() override {
+        auto scene = Scene::create();
+        auto layer = ColorLayer::create(kGreen);
+        auto listener = TouchListener::create();
+        Node* shown = layer.get();
+        listener->onBegan = [shown](Touch&) {
+            shown->setColor({kRed.r, kRed.g, kRed.b});
+            return true;
+        };
+        layer->addTouchListener(listener);
+        auto keys = KeyboardListener::create();
+        keys->onReleased = [](KeyCode key) {
+            if (key != KeyCode::Escape)
+                return;
+            MethodInfo info;
+            if (HostBridge::instance().getStaticMethodInfo(info, kHostPath, "quitApp", "()V")) {
+                info.env->callStaticVoidMethod(info.classRef, info.methodId);
+                info.env->deleteLocalRef(info.classRef);
+            }
+        };
+        layer->addKeyboardListener(keys);
+        scene->addChild(layer);
+        Director::instance().runWithScene(scene);
+        return true;
+    }
+};
+
+class DesktopRunTest : public ::testing::Test {
+  protected:
+    DesktopRunTest() {
+        std::string pattern = (fs::temp_directory_path() / "desktop-run-XXXXXX").string();
+        folder_ = mkdtemp(pattern.data()) ? pattern : "";
+        fs::create_directories(fs::path(folder_) / "res");
+    }
+    ~DesktopRunTest() override {
+        FileUtils::instance().reset();
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+
+    int play(const std::string& script) {
+        std::string path = (fs::path(folder_) / "session.script").string();
+        std::ofstream(path) << script;
+        DesktopOptions options;
+        options.screen = {64, 48};
+        options.offscreen = true;
+        options.script = path;
+        options.screenshots = shots();
+        DesktopApp app{"desktop-run-test", kHostPath, folder_, [this]() -> Application& {
+                           app_ = std::make_unique<TouchApp>();
+                           return *app_;
+                       }};
+        return runDesktop(options, app);
+    }
+
+    std::string shots() const { return (fs::path(folder_) / "shots").string(); }
+
+    // The colour in the middle of a screenshot.
+    Color4 middleOf(const std::string& name) const {
+        std::ifstream file(fs::path(shots()) / (name + ".png"), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        Image image = Image::decodePng(bytes);
+        if (image.empty())
+            return {0, 0, 0, 0};
+        size_t at =
+            (static_cast<size_t>(image.height() / 2) * image.width() + image.width() / 2) * 4;
+        const auto& p = image.pixels();
+        return {p[at], p[at + 1], p[at + 2], p[at + 3]};
+    }
+
+    std::string folder_;
+    std::unique_ptr<TouchApp> app_;
+};
+
+TEST_F(DesktopRunTest, ScriptedSessionTakesItsScreenshotsAsTheAppChanges) {
+    EXPECT_EQ(play("wait 0.1\nshot before\ntap 50% 50%\nshot after\n"), 0);
+    EXPECT_EQ(middleOf("before"), kGreen);
+    EXPECT_EQ(middleOf("after"), kRed);
+}
+
+TEST_F(DesktopRunTest, QuitFromTheAppEndsTheSession) {
+    EXPECT_EQ(play("key back\nwait 1\nshot later\n"), 0);
+    EXPECT_FALSE(fs::exists(fs::path(shots()) / "later.png"));
+}
+
+TEST_F(DesktopRunTest, UnreadableScriptStopsTheRunBeforeItStarts) {
+    EXPECT_EQ(play("wait forever\n"), 1);
+    EXPECT_EQ(app_, nullptr) << "the app was never made";
+}
+
+}  // namespace
+}  // namespace engine::desktop

@@ -1,0 +1,102 @@
+#include "engine/desktop/TourScript.h"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+namespace engine::desktop {
+namespace {
+
+// A session longer than a day is a mistake in the script.
+constexpr double kLongestWait = 24 * 60 * 60;
+
+struct KeyName {
+    const char* name;
+    KeyCode key;
+};
+constexpr KeyName kKeys[] = {
+    {"back", KeyCode::Escape}, {"escape", KeyCode::Escape}, {"backspace", KeyCode::Backspace},
+    {"enter", KeyCode::Enter}, {"space", KeyCode::Space},   {"left", KeyCode::Left},
+    {"right", KeyCode::Right}, {"up", KeyCode::Up},         {"down", KeyCode::Down},
+};
+
+bool readSeconds(const std::string& text, double& out) {
+    const char* end = text.data() + text.size();
+    auto [rest, error] = std::from_chars(text.data(), end, out);
+    return error == std::errc() && rest == end && std::isfinite(out) && out >= 0 &&
+           out <= kLongestWait;
+}
+
+bool readCoordinate(const std::string& text, TourStep::Coordinate& out) {
+    bool fraction = !text.empty() && text.back() == '%';
+    std::string number = fraction ? text.substr(0, text.size() - 1) : text;
+    float value = 0;
+    const char* end = number.data() + number.size();
+    auto [rest, error] = std::from_chars(number.data(), end, value);
+    if (number.empty() || error != std::errc() || rest != end || !std::isfinite(value))
+        return false;
+    out = {fraction ? value / 100 : value, fraction};
+    return true;
+}
+
+bool readStep(const std::vector<std::string>& words, TourStep& step) {
+    const std::string& command = words[0];
+    size_t count = words.size() - 1;
+    if (command == "wait" && count == 1) {
+        step.kind = TourStep::Kind::Wait;
+        return readSeconds(words[1], step.seconds);
+    }
+    if (command == "tap" && count == 2) {
+        step.kind = TourStep::Kind::Tap;
+        return readCoordinate(words[1], step.x) && readCoordinate(words[2], step.y);
+    }
+    if (command == "drag" && (count == 4 || count == 5)) {
+        step.kind = TourStep::Kind::Drag;
+        step.seconds = TourScript::kDefaultDragSeconds;
+        return readCoordinate(words[1], step.x) && readCoordinate(words[2], step.y) &&
+               readCoordinate(words[3], step.toX) && readCoordinate(words[4], step.toY) &&
+               (count == 4 || readSeconds(words[5], step.seconds));
+    }
+    if (command == "key" && count == 1) {
+        step.kind = TourStep::Kind::Key;
+        for (const KeyName& k : kKeys) {
+            if (words[1] == k.name) {
+                step.key = k.key;
+                return true;
+            }
+        }
+        return false;
+    }
+    if (command == "shot" && count == 1) {
+        step.kind = TourStep::Kind::Shot;
+        step.name = words[1];
+        // A name, not a path: screenshots stay in their folder.
+        return step.name.find('/') == std::string::npos && step.name != "." && step.name != "..";
+    }
+    return false;
+}
+
+}  // namespace
+
+TourScript::Parsed TourScript::parse(const std::string& text) {
+    std::vector<TourStep> steps;
+    std::istringstream lines(text);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        line = line.substr(0, line.find('#'));
+        std::istringstream wordStream(line);
+        std::vector<std::string> words;
+        for (std::string word; wordStream >> word;)
+            words.push_back(word);
+        if (words.empty())
+            continue;
+        TourStep step;
+        if (!readStep(words, step))
+            return {std::nullopt,
+                    "line " + std::to_string(number) + ": cannot read \"" + line + "\""};
+        steps.push_back(step);
+    }
+    return {std::move(steps), ""};
+}
+
+}  // namespace engine::desktop

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Geometry.h"
+#include "engine/Listeners.h"
+
+namespace engine::desktop {
+
+// A scripted session: what a child does, step by step, and when to take a
+// screenshot. One step a line; "#" starts a comment. A coordinate is in
+// points from the lower-left corner, or a percentage of the screen ("50%").
+//
+//     wait SECONDS
+//     tap X Y
+//     drag X1 Y1 X2 Y2 [SECONDS]     (default 0.3 s)
+//     key back | escape | backspace | enter | space | left | right | up | down
+//     shot NAME                      (NAME.png in the screenshot folder)
+struct TourStep {
+    enum class Kind { Wait, Tap, Drag, Key, Shot };
+    // A coordinate given as points or as a part of the screen's side.
+    struct Coordinate {
+        float value = 0;
+        bool fraction = false;
+        float resolve(float side) const { return fraction ? value * side : value; }
+    };
+
+    Kind kind = Kind::Wait;
+    double seconds = 0;
+    Coordinate x, y, toX, toY;
+    KeyCode key = KeyCode::Escape;
+    std::string name;
+
+    Vec2 from(Size screen) const { return {x.resolve(screen.width), y.resolve(screen.height)}; }
+    Vec2 to(Size screen) const { return {toX.resolve(screen.width), toY.resolve(screen.height)}; }
+};
+
+class TourScript {
+  public:
+    static constexpr double kDefaultDragSeconds = 0.3;
+
+    // The steps of a script's text; an error names the first line it cannot read.
+    struct Parsed {
+        std::optional<std::vector<TourStep>> steps;
+        std::string error;
+    };
+    static Parsed parse(const std::string& text);
+};
+
+}  // namespace engine::desktop

@@ -33,7 +33,6 @@ class NodeFile {
         float getTimeSpeed() const { return speed_; }
         // The frame shown now, fractions allowed.
         float getCurrentFrame() const { return frame_; }
-        const TimelineData& getData() const { return data_; }
 
         // Binds the tracks to the nodes under target and shows the start frame.
         void start(Node* target) override;

@@ -97,10 +97,9 @@ void ParticleSystem::update(float dt) {
             emissionDebt_ = 0;
     }
 
-    if (autoRemoveOnFinish_ && isFinished()) {
-        RefPtr<Node> keepAlive(this);
+    // The scheduler keeps this system alive until its update returns.
+    if (autoRemoveOnFinish_ && isFinished())
         removeFromParent(true);
-    }
 }
 
 void ParticleSystem::moveParticles(float dt) {

@@ -77,7 +77,7 @@ class ParticleSystem : public Node {
     const RefPtr<Texture>& getTexture() const { return texture_; }
     void setAutoRemoveOnFinish(bool remove) { autoRemoveOnFinish_ = remove; }
     bool isAutoRemoveOnFinish() const { return autoRemoveOnFinish_; }
-    // The most particles alive at once; lowering it drops the newest ones
+    // The most particles alive at once; lowering it drops the particles
     // beyond the new limit at once. A negative count holds none.
     void setTotalParticles(int count);
     int getTotalParticles() const { return definition_.totalParticles; }

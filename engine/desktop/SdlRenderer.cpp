@@ -15,6 +15,8 @@
 #include "engine/ColorLayer.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
+#include "engine/ParticleSystem.h"
+#include "engine/SkeletonNode.h"
 #include "engine/Sprite.h"
 #include "engine/desktop/ScreenFit.h"
 
@@ -29,6 +31,9 @@ constexpr Color3 kPlaceholderBorder{96, 96, 128};
 constexpr Color4 kPlaceholderText{40, 40, 60, 255};
 constexpr float kPlaceholderBorderPixels = 2;
 constexpr int kPlaceholderFontPixels = 14;
+// Skeletons have no drawing of their own: a box with the animation's name.
+constexpr Color3 kSkeletonFill{150, 215, 200};
+constexpr Color3 kSkeletonBorder{40, 120, 110};
 // Text is rendered no larger than this many pixels high; beyond, it is stretched.
 constexpr int kLargestFontPixels = 512;
 
@@ -252,14 +257,19 @@ struct SdlRenderer::Impl {
 
     void drawPlaceholder(const Transform& t, Size box, const std::string& name, Color3 color,
                          uint8_t opacity) {
+        drawLabelledBox(t, box, kPlaceholderFill, kPlaceholderBorder, baseName(name), color,
+                        opacity);
+    }
+
+    // A filled box with a border and a line of text inside, shrunk to fit.
+    void drawLabelledBox(const Transform& t, Size box, Color3 fillColor, Color3 borderColor,
+                         const std::string& label, Color3 tint, uint8_t opacity) {
         if (box.width <= 0 || box.height <= 0)
             return;
-        SDL_Color fillColor = multiply(
-            color, {kPlaceholderFill.r, kPlaceholderFill.g, kPlaceholderFill.b, 255}, opacity);
+        SDL_Color inside = multiply(tint, {fillColor.r, fillColor.g, fillColor.b, 255}, opacity);
         SDL_Color border =
-            multiply(color, {kPlaceholderBorder.r, kPlaceholderBorder.g, kPlaceholderBorder.b, 255},
-                     opacity);
-        fill(t, {0, 0, box.width, box.height}, fillColor);
+            multiply(tint, {borderColor.r, borderColor.g, borderColor.b, 255}, opacity);
+        fill(t, {0, 0, box.width, box.height}, inside);
         float bx = std::min(kPlaceholderBorderPixels / std::max(scaleX(t), 1e-3f), box.width / 2);
         float by = std::min(kPlaceholderBorderPixels / std::max(scaleY(t), 1e-3f), box.height / 2);
         fill(t, {0, 0, box.width, by}, border);
@@ -267,7 +277,6 @@ struct SdlRenderer::Impl {
         fill(t, {0, 0, bx, box.height}, border);
         fill(t, {box.width - bx, 0, bx, box.height}, border);
 
-        std::string label = baseName(name);
         if (label.empty())
             return;
         TextEntry* text = renderedText({SdlRenderer::kFallbackFont, kPlaceholderFontPixels, 0,
@@ -455,6 +464,43 @@ struct SdlRenderer::Impl {
         quad(nullptr, t, {0, 0, box.width, box.height}, nullptr, colors);
     }
 
+    void drawParticles(const ParticleSystem& system, const Transform& t) {
+        const RefPtr<Texture>& texture = system.getTexture();
+        SDL_Texture* sdl = texture && texture->hasPixels() ? pictureTexture(texture) : nullptr;
+        // The mixer of the software renderer knows no premultiplied blending;
+        // such particles mix as plain ones.
+        SDL_BlendMode blend =
+            system.getBlendMode() == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+        if (sdl != nullptr)
+            SDL_SetTextureBlendMode(sdl, blend);
+        SDL_SetRenderDrawBlendMode(target, blend);
+        Size box = system.getContentSize();
+        Vec2 anchor = system.getAnchorPoint();
+        Vec2 source{anchor.x * box.width, anchor.y * box.height};
+        Color3 tint = system.getColor();
+        auto channel = [](float value, uint8_t scale) {
+            return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * scale));
+        };
+        for (const auto& particle : system.getParticles()) {
+            float half = particle.size / 2;
+            if (half <= 0)
+                continue;
+            Vec2 at = source + particle.position;
+            SDL_Color c{
+                channel(particle.color.r, tint.r), channel(particle.color.g, tint.g),
+                channel(particle.color.b, tint.b),
+                static_cast<uint8_t>(channel(particle.color.a, 255) * system.getOpacity() / 255)};
+            Rect local{at.x - half, at.y - half, particle.size, particle.size};
+            if (sdl != nullptr)
+                image(sdl, t, local, c);
+            else
+                fill(t, local, c);
+        }
+        if (sdl != nullptr)
+            SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
+    }
+
     void drawContent(Node& node, const Transform& t) {
         if (auto* button = dynamic_cast<Button*>(&node)) {
             const Sprite* picture = button->getShownPicture();
@@ -474,6 +520,13 @@ struct SdlRenderer::Impl {
             fill(t, {0, 0, box.width, box.height}, withOpacity(node.getColor(), node.getOpacity()));
         } else if (auto* gradient = dynamic_cast<GradientLayer*>(&node)) {
             drawGradient(*gradient, t);
+        } else if (auto* particles = dynamic_cast<ParticleSystem*>(&node)) {
+            drawParticles(*particles, t);
+        } else if (auto* skeleton = dynamic_cast<SkeletonNode*>(&node)) {
+            std::string name = skeleton->getCurrentAnimationName(0);
+            drawLabelledBox(t, skeleton->getContentSize(), kSkeletonFill, kSkeletonBorder,
+                            name.empty() ? "skeleton" : name, skeleton->getColor(),
+                            skeleton->getOpacity());
         } else {
             node.draw(owner, t, node.getOpacity());
         }

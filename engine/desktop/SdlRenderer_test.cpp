@@ -11,6 +11,8 @@
 #include "engine/ColorLayer.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
+#include "engine/ParticleSystem.h"
+#include "engine/SkeletonNode.h"
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
 #include "engine/desktop/OffscreenSurface.h"
@@ -256,6 +258,42 @@ TEST_F(SdlRendererTest, ButtonShowsItsPressedPictureWhileHeld) {
     EXPECT_TRUE(near(at({160, 90}), kBlue)) << describe(at({160, 90}));
     harness_.release({160, 90});
     EXPECT_TRUE(near(at({160, 90}), kRed)) << describe(at({160, 90}));
+}
+
+TEST_F(SdlRendererTest, ParticlesDrawTheirColourWhereTheyLive) {
+    ParticleDefinition still;
+    still.totalParticles = 1;
+    still.emissionRate = 60;
+    still.life = 10;
+    still.startSize = still.endSize = 20;
+    still.startColor = still.endColor = {0, 0, 1, 1};
+    show([&](Scene& scene) {
+        auto particles = createNode<ParticleSystem>(still);
+        particles->setPosition(200, 100);
+        scene.addChild(particles);
+    });
+    harness_.advanceFrames(2);
+    EXPECT_TRUE(near(at({200, 100}), kBlue)) << describe(at({200, 100}));
+    EXPECT_TRUE(near(at({215, 100}), {0, 0, 0, 255})) << "the particle is 20 points across";
+}
+
+TEST_F(SdlRendererTest, SkeletonDrawsAsABoxNamingItsAnimation) {
+    auto data = SkeletonData::parse(
+        R"({"skeleton": {"x": -50, "y": 0, "width": 100, "height": 100},
+            "animations": {"Normal": {"duration": 2}}})",
+        "ConCu.png\nsize: 64, 64\nbody\n  xy: 0, 0\n", "res/menu/ConCu.atlas", 1);
+    ASSERT_TRUE(data);
+    show([&](Scene& scene) {
+        auto skeleton = createNode<SkeletonNode>(*data);
+        skeleton->setPosition(160, 40);
+        skeleton->setAnimation(0, "Normal", true);
+        scene.addChild(skeleton);
+    });
+    EXPECT_TRUE(near(at({115, 45}), {150, 215, 200, 255})) << describe(at({115, 45}));
+    int text = 0;
+    for (int x = 120; x < 200; ++x)
+        text += near(at({static_cast<float>(x), 90}), {40, 40, 60, 255}, 40) ? 1 : 0;
+    EXPECT_GT(text, 0) << "the animation's name is written in the box";
 }
 
 }  // namespace

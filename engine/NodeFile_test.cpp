@@ -8,8 +8,8 @@
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
 #include "engine/testing/Harness.h"
-#include "engine/testing/fixtures/files/TestPng.h"
-#include "engine/testing/fixtures/formats/FormatFixture.h"
+#include "engine/testing/TestPng.h"
+#include "engine/testing/FormatFixture.h"
 
 namespace engine {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "engine/FileUtils.h"
 #include "engine/TextureCache.h"
+#include "engine/testing/FormatFixture.h"
 #include "engine/testing/Harness.h"
-#include "engine/testing/fixtures/formats/FormatFixture.h"
 
 namespace engine {
 namespace {
@@ -98,6 +98,7 @@ TEST_F(ParticleSystemTest, NeverHoldsMoreThanItsTotal) {
 std::vector<ParticleSystem::Particle> particlesAfterHalfASecond(uint32_t seed) {
     testing::Harness harness;
     harness.setRandomSeed(seed);
+    FileUtils::instance().addMemoryFile(kSparkleFile, formatFixture("particle.plist"));
     auto scene = Scene::create();
     harness.runScene(scene);
     auto sparkle = ParticleSystem::create(kSparkleFile);
@@ -117,7 +118,7 @@ bool samePositions(const std::vector<ParticleSystem::Particle>& a,
     return true;
 }
 
-TEST_F(ParticleSystemTest, SameSeedGivesTheSameParticles) {
+TEST(ParticleSystemRepeatability, SameSeedGivesTheSameParticles) {
     auto first = particlesAfterHalfASecond(7);
     auto again = particlesAfterHalfASecond(7);
     auto other = particlesAfterHalfASecond(8);

@@ -6,7 +6,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/testing/Harness.h"
-#include "engine/testing/fixtures/formats/FormatFixture.h"
+#include "engine/testing/FormatFixture.h"
 
 namespace engine {
 namespace {

@@ -6,7 +6,10 @@
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/ParticleSystem.h"
+#include "engine/TextureCache.h"
 #include "engine/testing/Harness.h"
+#include "engine/testing/TestPng.h"
 #include "shell/SplashScreen.h"
 
 namespace tandorel {
@@ -94,6 +97,65 @@ TEST(GameApp, EffectsPlayOnceAtNeutralPitchPanAndGain) {
     EXPECT_EQ(e.pitch, 1.0f);
     EXPECT_EQ(e.pan, 0.0f);
     EXPECT_EQ(e.gain, 1.0f);
+}
+
+TEST(GameApp, SparklePictureAndSoundFollowTheRandomNumber) {
+    struct Case {
+        int kind;
+        uint32_t random;
+        const char* picture;
+        const char* sound;
+        bool removesItself;
+    };
+    const Case cases[] = {
+        {0, 3, "res/effect/sign1.png", "res/effect/shine1.mp3", true},
+        {0, 4, "res/effect/sign2.png", "res/effect/shine2.mp3", true},
+        {0, 5, "res/effect/sign3.png", "res/effect/shine3.mp3", true},
+        {2, 4, "res/effect/sign2.png", "res/effect/shine2.mp3", true},  // any other kind is kind 0
+        {1, 7, "res/effect/sign3.png", "res/snd/magic.mp3", false},     // odd: the third sign
+        {1, 8, "res/effect/sign1.png", "res/snd/magic.mp3", false},
+    };
+    for (const Case& c : cases) {
+        engine::testing::Harness harness;
+        for (const char* sign :
+             {"res/effect/sign1.png", "res/effect/sign2.png", "res/effect/sign3.png"}) {
+            engine::FileUtils::instance().addMemoryFile(sign, engine::testing::solidPng(8, 8));
+        }
+        auto scene = engine::Scene::create();
+        harness.runScene(scene);
+        harness.queueRandomNumbers({c.random});
+        GameApp::effectAtPoint({100, 200}, scene.get(), 119, c.kind);
+        ASSERT_EQ(scene->getChildrenCount(), 1u);
+        auto* effect = dynamic_cast<engine::ParticleSystem*>(scene->getChildren().front().get());
+        ASSERT_NE(effect, nullptr);
+        std::string label = std::to_string(c.kind) + "/" + std::to_string(c.random);
+        EXPECT_EQ(effect->getLocalZOrder(), 119) << label;
+        EXPECT_EQ(effect->getPosition(), engine::Vec2(100, 200)) << label;
+        ASSERT_NE(effect->getTexture(), nullptr) << label;
+        EXPECT_EQ(effect->getTexture(), engine::TextureCache::instance().addImage(c.picture))
+            << label;
+        EXPECT_EQ(engine::AudioEngine::instance().effectsPlayed(),
+                  std::vector<std::string>{c.sound})
+            << label;
+        EXPECT_EQ(effect->isAutoRemoveOnFinish(), c.removesItself) << label;
+    }
+}
+
+TEST(GameApp, FlowerBurstKeepsItsColoursAsGivenAndScalesWithTheScreen) {
+    engine::testing::Harness harness({1280, 720});
+    auto scene = engine::Scene::create();
+    harness.runScene(scene);
+    GameApp::effectAtPoint({10, 10}, scene.get(), 5, 1);
+    auto* flower = dynamic_cast<engine::ParticleSystem*>(scene->getChildren().front().get());
+    ASSERT_NE(flower, nullptr);
+    EXPECT_FLOAT_EQ(flower->getScale(), 720.0f / 800);
+    EXPECT_EQ(flower->getStartColor(), (engine::Color4F{50, 50, 50, 250}));
+    EXPECT_EQ(flower->getEndColorVariance(), (engine::Color4F{255, 255, 255, 100}));
+    EXPECT_EQ(flower->getTotalParticles(), 3000);
+    EXPECT_FLOAT_EQ(flower->getDuration(), 0.1f);
+    // It stays after its burst.
+    harness.advanceSeconds(3);
+    EXPECT_EQ(scene->getChildrenCount(), 1u);
 }
 
 TEST(GameApp, StartHookPreparesTheDirectorAndRunsTheSplash) {

@@ -1,8 +1,35 @@
 #include "shell/TestMenuScene.h"
 
 #include "app/SceneFactory.h"
+#include "shell/GameRegistry.h"
 
 namespace tandorel {
+namespace {
+
+constexpr int kCountingPage = 7;
+constexpr int kLetterTestPage = 8;
+
+const char* testSceneName(int page) {
+    if (page == kCountingPage)
+        return "CountingGameScene";
+    if (page == kLetterTestPage)
+        return "AlphabetTestScene";
+    return "QuizGameScene";
+}
+
+// The three tests are games of the registry; the menu opens them whatever
+// their on/off flags say.
+engine::RefPtr<engine::Scene> createTestScene(const char* name) {
+    return createGameScene(name);
+}
+
+constexpr PageMenuSettings kTestMenu{
+    "test_scene.csb", 19, settings::kTestPage, 17, 18, false, testSceneName, createTestScene,
+};
+
+}  // namespace
+
+TestMenuScene::TestMenuScene() : PageMenu(kTestMenu) {}
 
 engine::RefPtr<engine::Scene> TestMenuScene::createScene() {
     return sceneWithLayer<TestMenuScene>();

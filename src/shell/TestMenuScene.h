@@ -1,11 +1,14 @@
 #pragma once
 
-#include "engine/Node.h"
+#include "shell/PageMenu.h"
 
 namespace tandorel {
 
-class TestMenuScene : public engine::Layer {
+// The test menu: 19 pages; page 7 opens the counting test, page 8 the letter
+// test and every other page the picture quiz.
+class TestMenuScene : public PageMenu {
   public:
+    TestMenuScene();
     static engine::RefPtr<engine::Scene> createScene();
 };
 

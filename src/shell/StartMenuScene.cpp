@@ -140,8 +140,10 @@ void StartMenuScene::addGear() {
     plate->setPosition(W / 2, kGearRowY * H);
     addChild(plate, kGearPlateZ);
 
-    auto gear = menuButton("res/menu/btn_setting.png", "res/menu/btn_settings.png",
-                           [] { open(SettingGameScene::createScene()); });
+    auto gear = menuButton("res/menu/btn_setting.png", "res/menu/btn_settings.png", [] {
+        GameApp::playSound(kClick, true);
+        open(SettingGameScene::createScene());
+    });
     gear->setScale(kGearHeight * H / gear->getContentSize().height);
     gear->setPosition(plate->getPosition());
     addChild(gear, kGearZ);

@@ -11,6 +11,7 @@
 #include "engine/Director.h"
 #include "engine/IntervalActions.h"
 #include "engine/Label.h"
+#include "engine/Random.h"
 #include "engine/Sprite.h"
 #include "shell/GameRegistry.h"
 #include "shell/MainMenuScene.h"
@@ -67,6 +68,16 @@ constexpr int kGearPlateZ = 20;
 constexpr int kGearZ = 21;
 constexpr int kHintZ = 51;
 constexpr int kMusicZ = 100;
+constexpr int kSkeletonZ = 99;
+
+constexpr const char* kSkeletonFile = "res/menu/ConCu.json";
+constexpr const char* kSkeletonAtlas = "res/menu/ConCu.atlas";
+constexpr float kSkeletonLoadScale = 0.6f;
+// The figure stands on this pixel of the background picture.
+constexpr engine::Vec2 kSkeletonPixel{1020, 478};
+// The figure's node scale is the screen's height over this.
+constexpr float kSkeletonHeightDivisor = 250;
+constexpr int kSkeletonTrack = 0;
 
 // A hold of the parents' button this long opens the parents' menu.
 constexpr int64_t kParentsHoldMs = 3870;
@@ -111,6 +122,7 @@ bool StartMenuScene::init() {
     addPageButtons();
     addMusicToggle();
     engine::AudioEngine::instance().stopAllEffects();
+    addSkeleton();
     addListeners();
     buttonsEnabled = true;
     return true;
@@ -194,6 +206,16 @@ void StartMenuScene::addMusicToggle() {
             toggleMusic(button);
     });
     addChild(toggle, kMusicZ);
+}
+
+void StartMenuScene::addSkeleton() {
+    menuSkeleton = engine::SkeletonNode::create(kSkeletonFile, kSkeletonAtlas, kSkeletonLoadScale);
+    const uint32_t bit = engine::random32() % 2;
+    menuSkeleton->setAnimation(kSkeletonTrack, bit == 1 ? "Normal" : "Normal2", true);
+    menuSkeleton->setPosition(kSkeletonPixel.x * backgroundScale.x,
+                              kSkeletonPixel.y * backgroundScale.y);
+    menuSkeleton->setScale(visibleSize.height / kSkeletonHeightDivisor);
+    addChild(menuSkeleton, kSkeletonZ);
 }
 
 void StartMenuScene::addListeners() {

@@ -7,6 +7,7 @@
 #include "engine/Button.h"
 #include "engine/Geometry.h"
 #include "engine/Node.h"
+#include "engine/SkeletonNode.h"
 
 namespace tandorel {
 
@@ -30,6 +31,7 @@ class StartMenuScene : public engine::Layer {
     void addParentsButton();
     void addPageButtons();
     void addMusicToggle();
+    void addSkeleton();
     void addListeners();
 
     // Makes a button that acts on a touch ending on it while no dialog is open.
@@ -49,6 +51,8 @@ class StartMenuScene : public engine::Layer {
     // The wall-clock millisecond of the parents' button's press, while the
     // touch that made it lasts and began with no dialog open.
     std::optional<int64_t> pressStartMs;
+    // The animated figure of the menu.
+    engine::RefPtr<engine::SkeletonNode> menuSkeleton;
 };
 
 }  // namespace tandorel

@@ -65,6 +65,11 @@ void addMenuPictures(engine::Size background) {
     png("res/btn_soundoff.png", 50, 50);
     for (const char* choice : {kRate, kCancel, kExit})
         png(choice, 40, 40);
+    files.addMemoryFile(
+        "res/menu/ConCu.json",
+        R"({"skeleton": {"x": -96.5, "y": -4, "width": 193, "height": 250},)"
+        R"("animations": {"Normal": {"duration": 2}, "Normal2": {"duration": 3}}})");
+    files.addMemoryFile("res/menu/ConCu.atlas", "ConCu.png\nsize: 8, 8\nbody\n  xy: 0, 0\n");
 }
 
 // A start menu as the splash leaves it, on a screen of its own.
@@ -139,6 +144,31 @@ TEST(StartMenu, PlacesItsButtonsOnBackgroundPixelsAndByTheScreenHeight) {
         EXPECT_FLOAT_EQ(sprite->getScaleX(), 0.8f) << background;
         EXPECT_FLOAT_EQ(sprite->getScaleY(), 0.9f) << background;
         EXPECT_EQ(sprite->getPosition(), Vec2(640, 360)) << background;
+    }
+}
+
+TEST(StartMenu, TheFigurePlaysTheAnimationOfOneRandomBitOnItsBackgroundPixel) {
+    struct Case {
+        uint32_t random;
+        const char* animation;
+    };
+    for (const Case& c :
+         {Case{1, "Normal"}, Case{0, "Normal2"}, Case{7, "Normal"}, Case{12, "Normal2"}}) {
+        Menu menu({1280, 720}, {1600, 800});
+        menu.harness.queueRandomNumbers({c.random});
+        menu.open();
+        auto* figure = static_cast<engine::SkeletonNode*>(menu.harness.find(
+            [](const engine::Node& n) { return dynamic_cast<const engine::SkeletonNode*>(&n); }));
+        ASSERT_NE(figure, nullptr);
+        EXPECT_EQ(figure->getCurrentAnimationName(0), c.animation) << c.random;
+        EXPECT_NEAR(figure->getPositionX(), 1020 * 0.8f, 1e-3);
+        EXPECT_NEAR(figure->getPositionY(), 478 * 0.9f, 1e-3);
+        EXPECT_FLOAT_EQ(figure->getScale(), 720.0f / 250);
+        EXPECT_EQ(figure->getLocalZOrder(), 99);
+        // Loaded at 0.6 of the skeleton's size.
+        EXPECT_NEAR(figure->getContentSize().height, 0.6f * 250, 1e-3);
+        menu.harness.advanceSeconds(5);
+        EXPECT_EQ(figure->getCurrentAnimationName(0), c.animation) << c.random << " loops";
     }
 }
 

@@ -34,6 +34,11 @@ constexpr int kPlaceholderFontPixels = 14;
 // Skeletons have no drawing of their own: a box with the animation's name.
 constexpr Color3 kSkeletonFill{150, 215, 200};
 constexpr Color3 kSkeletonBorder{40, 120, 110};
+// A triangle of the software renderer stays below this area times its texture's side.
+constexpr float kLargestTileProduct = 1 << 27;
+constexpr float kSmallestTile = 32;
+constexpr float kLargestTile = 512;
+constexpr int kMostTiles = 64;
 // Text is rendered no larger than this many pixels high; beyond, it is stretched.
 constexpr int kLargestFontPixels = 512;
 
@@ -58,6 +63,16 @@ float scaleY(const Transform& t) {
 
 Transform translation(float x, float y) {
     return {1, 0, 0, 1, x, y};
+}
+
+// A picture coordinate moved half a pixel inside the picture's edges: the
+// software renderer reads the pixel a coordinate names, and one on the far
+// edge lies past the last pixel. It also keeps a frame's neighbours in its
+// atlas from bleeding in.
+float insideTexel(float coordinate, float side) {
+    if (side <= 1)
+        return side / 2;
+    return std::clamp(coordinate, 0.5f, side - 0.5f);
 }
 
 std::string baseName(const std::string& path) {
@@ -108,6 +123,7 @@ struct SdlRenderer::Impl {
     SDL_Renderer* target;
     Transform toOutput;
     float pixelScale = 1;
+    Rect viewport;  // the output pixels the screen covers
     uint64_t frame = 0;
     std::unordered_map<const Texture*, PictureEntry> pictures;
     std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts;
@@ -133,6 +149,7 @@ struct SdlRenderer::Impl {
         toOutput = fit.pointsToOutput();
         pixelScale = fit.scale();
         Rect v = fit.viewport();
+        viewport = v;
         SDL_Rect clip{static_cast<int>(std::lround(v.minX())),
                       static_cast<int>(std::lround(v.minY())),
                       static_cast<int>(std::lround(v.size.width)),
@@ -156,13 +173,111 @@ struct SdlRenderer::Impl {
             vertices[i].color = colors[i];
             vertices[i].tex_coord = uv ? uv[i] : SDL_FPoint{0, 0};
         }
-        // One triangle a call: given both at once, the software renderer takes
-        // an upright quad for a plain rectangle copy and loses a quarter turn
-        // of the picture.
-        static constexpr int kFirst[3] = {0, 1, 2};
-        static constexpr int kSecond[3] = {1, 3, 2};
-        SDL_RenderGeometry(target, texture, vertices, 4, kFirst, 3);
-        SDL_RenderGeometry(target, texture, vertices, 4, kSecond, 3);
+        Rect extent = t.applyToRect(local);
+        if (!extent.intersects(viewport))
+            return;
+        if (copyUpright(texture, vertices))
+            return;
+        // The software renderer's triangles overflow its fixed-point sums when
+        // a triangle's area times its texture's side grows large: a big quad
+        // is drawn as tiles small enough for it.
+        int side = 1;
+        if (texture != nullptr) {
+            int width = 0, height = 0;
+            SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
+            side = std::max({side, width, height});
+        }
+        float tile = std::clamp(std::sqrt(kLargestTileProduct / side), kSmallestTile, kLargestTile);
+        int across =
+            std::clamp(static_cast<int>(std::ceil(extent.size.width / tile)), 1, kMostTiles);
+        int down =
+            std::clamp(static_cast<int>(std::ceil(extent.size.height / tile)), 1, kMostTiles);
+        for (int row = 0; row < down; ++row) {
+            for (int column = 0; column < across; ++column) {
+                float s0 = static_cast<float>(column) / across,
+                      s1 = static_cast<float>(column + 1) / across;
+                float t0 = static_cast<float>(row) / down, t1 = static_cast<float>(row + 1) / down;
+                SDL_Vertex cell[4] = {between(vertices, s0, t0), between(vertices, s1, t0),
+                                      between(vertices, s0, t1), between(vertices, s1, t1)};
+                // One triangle a call: given both at once, the software
+                // renderer takes an upright quad for a plain rectangle copy
+                // and loses a quarter turn of the picture.
+                static constexpr int kFirst[3] = {0, 1, 2};
+                static constexpr int kSecond[3] = {1, 3, 2};
+                SDL_RenderGeometry(target, texture, cell, 4, kFirst, 3);
+                SDL_RenderGeometry(target, texture, cell, 4, kSecond, 3);
+            }
+        }
+    }
+
+    // An upright quad of one colour whose picture is not turned is drawn as a
+    // rectangle copy or fill, many times faster in the software renderer than
+    // its triangles. Answers false, drawing nothing, for any other quad.
+    bool copyUpright(SDL_Texture* texture, const SDL_Vertex v[4]) {
+        auto same = [](float a, float b) { return std::abs(a - b) < 1e-3f; };
+        auto sameColor = [](SDL_Color a, SDL_Color b) {
+            return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+        };
+        const SDL_FPoint &tl = v[0].position, &tr = v[1].position, &bl = v[2].position;
+        bool upright = same(tl.y, tr.y) && same(tl.x, bl.x) && same(v[3].position.x, tr.x) &&
+                       same(v[3].position.y, bl.y);
+        bool oneColor = sameColor(v[0].color, v[1].color) && sameColor(v[0].color, v[2].color) &&
+                        sameColor(v[0].color, v[3].color);
+        const SDL_FPoint &uvTl = v[0].tex_coord, &uvTr = v[1].tex_coord, &uvBl = v[2].tex_coord;
+        bool pictureUpright = texture == nullptr ||
+                              (same(uvTl.y, uvTr.y) && same(uvTl.x, uvBl.x) &&
+                               same(v[3].tex_coord.x, uvTr.x) && same(v[3].tex_coord.y, uvBl.y));
+        if (!upright || !oneColor || !pictureUpright)
+            return false;
+        SDL_FRect destination{std::min(tl.x, tr.x), std::min(tl.y, bl.y), std::abs(tr.x - tl.x),
+                              std::abs(bl.y - tl.y)};
+        SDL_Color c = v[0].color;
+        if (texture == nullptr) {
+            SDL_SetRenderDrawColor(target, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRectF(target, &destination);
+            return true;
+        }
+        int width = 0, height = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
+        float u0 = std::min(uvTl.x, uvTr.x) * width, u1 = std::max(uvTl.x, uvTr.x) * width;
+        float v0 = std::min(uvTl.y, uvBl.y) * height, v1 = std::max(uvTl.y, uvBl.y) * height;
+        SDL_Rect source{static_cast<int>(std::floor(u0)), static_cast<int>(std::floor(v0)), 0, 0};
+        source.w = static_cast<int>(std::ceil(u1)) - source.x;
+        source.h = static_cast<int>(std::ceil(v1)) - source.y;
+        // Mirrored when the picture runs against the screen along an axis.
+        int flip = SDL_FLIP_NONE;
+        if ((tl.x > tr.x) != (uvTl.x > uvTr.x))
+            flip |= SDL_FLIP_HORIZONTAL;
+        if ((tl.y > bl.y) != (uvTl.y > uvBl.y))
+            flip |= SDL_FLIP_VERTICAL;
+        SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(texture, c.a);
+        SDL_RenderCopyExF(target, texture, &source, &destination, 0, nullptr,
+                          static_cast<SDL_RendererFlip>(flip));
+        return true;
+    }
+
+    // The vertex at (s, t) of a quad, s from its left edge, t from its top,
+    // each 0 to 1.
+    static SDL_Vertex between(const SDL_Vertex quad[4], float s, float t) {
+        auto mix = [](float a, float b, float f) { return a + (b - a) * f; };
+        auto bilinear = [&](auto get) {
+            return mix(mix(get(quad[0]), get(quad[1]), s), mix(get(quad[2]), get(quad[3]), s), t);
+        };
+        auto channel = [&](auto get) {
+            return static_cast<uint8_t>(std::lround(
+                bilinear([&](const SDL_Vertex& v) { return static_cast<float>(get(v)); })));
+        };
+        SDL_Vertex v;
+        v.position = {bilinear([](const SDL_Vertex& q) { return q.position.x; }),
+                      bilinear([](const SDL_Vertex& q) { return q.position.y; })};
+        v.tex_coord = {bilinear([](const SDL_Vertex& q) { return q.tex_coord.x; }),
+                       bilinear([](const SDL_Vertex& q) { return q.tex_coord.y; })};
+        v.color = {channel([](const SDL_Vertex& q) { return q.color.r; }),
+                   channel([](const SDL_Vertex& q) { return q.color.g; }),
+                   channel([](const SDL_Vertex& q) { return q.color.b; }),
+                   channel([](const SDL_Vertex& q) { return q.color.a; })};
+        return v;
     }
 
     void fill(const Transform& t, Rect local, SDL_Color color) {
@@ -173,9 +288,15 @@ struct SdlRenderer::Impl {
     }
 
     void image(SDL_Texture* texture, const Transform& t, Rect local, SDL_Color color) {
-        static constexpr SDL_FPoint kWhole[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+        int width = 0, height = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
+        if (width <= 0 || height <= 0)
+            return;
+        float u0 = insideTexel(0, width) / width, u1 = insideTexel(width, width) / width;
+        float v0 = insideTexel(0, height) / height, v1 = insideTexel(height, height) / height;
+        const SDL_FPoint whole[4] = {{u0, v0}, {u1, v0}, {u0, v1}, {u1, v1}};
         const SDL_Color colors[4] = {color, color, color, color};
-        quad(texture, t, local, kWhole, colors);
+        quad(texture, t, local, whole, colors);
     }
 
     // --- Pictures -----------------------------------------------------------------
@@ -243,6 +364,7 @@ struct SdlRenderer::Impl {
                 p.x = w - p.x;
             if (sprite.isFlippedY())
                 p.y = h - p.y;
+            p = {insideTexel(p.x, w), insideTexel(p.y, h)};
             // Stored a quarter turn clockwise: the picture's top edge runs
             // down the right side of its place in the texture.
             Vec2 inTexture = rotated ? Vec2{rect.minX() + h - p.y, rect.minY() + p.x}

@@ -155,6 +155,25 @@ TEST_F(SdlRendererTest, AtlasFrameStoredTurnedIsDrawnUpright) {
     EXPECT_TRUE(near(at({100, 150}), {0, 0, 0, 255})) << "nothing of the atlas beside the frame";
 }
 
+TEST(SdlRendererLargeTest, ScreenSizedPictureFillsAScreenSizedOutput) {
+    // Large enough to overflow the software renderer's triangles if drawn whole.
+    testing::Harness harness({1280, 720});
+    OffscreenSurface surface(1280, 720);
+    SdlRenderer renderer(surface.renderer());
+    Director::instance().setRenderer(&renderer);
+    auto scene = Scene::create();
+    auto sprite = Sprite::createWithTexture(picture(1280, 720, [](int, int) { return kBlue; }));
+    sprite->setPosition(640, 360);
+    scene->addChild(sprite);
+    harness.runScene(scene);
+    harness.advanceFrames(1);
+    for (Vec2 pixel : {Vec2{0, 0}, Vec2{1279, 719}, Vec2{640, 360}, Vec2{1279, 0}})
+        EXPECT_TRUE(
+            near(surface.pixel(static_cast<int>(pixel.x), static_cast<int>(pixel.y)), kBlue))
+            << pixel.x << ", " << pixel.y;
+    Director::instance().setRenderer(nullptr);
+}
+
 TEST_F(SdlRendererTest, LabelDrawsInsideItsBox) {
     RefPtr<Label> label;
     show([&](Scene& scene) {

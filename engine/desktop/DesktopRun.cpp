@@ -76,28 +76,24 @@ std::string freshTemporaryFolder(const std::string& appName) {
     return mkdtemp(pattern.data()) ? pattern : "";
 }
 
+struct KeyMapping {
+    SDL_Keycode sdl;
+    KeyCode key;
+};
+constexpr KeyMapping kKeys[] = {
+    {SDLK_ESCAPE, KeyCode::Escape},       {SDLK_AC_BACK, KeyCode::Escape},
+    {SDLK_BACKSPACE, KeyCode::Backspace}, {SDLK_RETURN, KeyCode::Enter},
+    {SDLK_SPACE, KeyCode::Space},         {SDLK_LEFT, KeyCode::Left},
+    {SDLK_RIGHT, KeyCode::Right},         {SDLK_UP, KeyCode::Up},
+    {SDLK_DOWN, KeyCode::Down},
+};
+
 KeyCode keyCodeOf(SDL_Keycode key) {
-    switch (key) {
-        case SDLK_ESCAPE:
-        case SDLK_AC_BACK:
-            return KeyCode::Escape;
-        case SDLK_BACKSPACE:
-            return KeyCode::Backspace;
-        case SDLK_RETURN:
-            return KeyCode::Enter;
-        case SDLK_SPACE:
-            return KeyCode::Space;
-        case SDLK_LEFT:
-            return KeyCode::Left;
-        case SDLK_RIGHT:
-            return KeyCode::Right;
-        case SDLK_UP:
-            return KeyCode::Up;
-        case SDLK_DOWN:
-            return KeyCode::Down;
-        default:
-            return key >= SDLK_a && key <= SDLK_z ? KeyCode::Letter : KeyCode::Other;
+    for (const KeyMapping& mapping : kKeys) {
+        if (mapping.sdl == key)
+            return mapping.key;
     }
+    return key >= SDLK_a && key <= SDLK_z ? KeyCode::Letter : KeyCode::Other;
 }
 
 // Everything a run sets up, taken down again in the reverse order.

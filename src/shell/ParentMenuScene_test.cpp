@@ -7,7 +7,7 @@
 #include "engine/Director.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Sprite.h"
-#include "shell/MenuTesting.h"
+#include "testing/MenuTesting.h"
 #include "shell/StartMenuScene.h"
 
 namespace tandorel {

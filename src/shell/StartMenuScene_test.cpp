@@ -14,7 +14,7 @@
 #include "engine/testing/TestPng.h"
 #include "shell/GameRegistry.h"
 #include "shell/MainMenuScene.h"
-#include "shell/MenuTesting.h"
+#include "testing/MenuTesting.h"
 #include "shell/ParentMenuScene.h"
 #include "shell/SettingGameScene.h"
 #include "shell/TestMenuScene.h"

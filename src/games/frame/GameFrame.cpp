@@ -267,7 +267,7 @@ void GameFrame::countRightDrop(engine::Node& piece, engine::Vec2 sparklePoint) {
     piece.runAction(
         engine::Sequence::create({engine::DelayTime::create(kRightSoundDelay),
                                   engine::CallFunc::create([this] { playRightSound(); })}));
-    if (placedCount == roundPieceCount())
+    if (placedCount == settings.drag.pieceCount())
         gameover();
 }
 

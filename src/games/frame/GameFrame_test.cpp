@@ -12,8 +12,10 @@
 #include "engine/AudioEngine.h"
 #include "engine/ColorLayer.h"
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/Sprite.h"
 #include "engine/testing/Harness.h"
+#include "engine/testing/TestPng.h"
 #include "games/ColorPairGame.h"
 #include "shell/GameRegistry.h"
 #include "shell/StartMenuScene.h"
@@ -27,6 +29,7 @@ constexpr std::array<std::string_view, 12> kTexts{"", "", "Kéo hình vào ô."}
 
 // The smallest drag game: two overlapping pieces (100 x 100 placeholders)
 // that both belong on one target.
+template <VoiceButtonPlace voicePlace = VoiceButtonPlace::UnderMusic>
 class TwoPieceGame : public engine::Layer {
   public:
     static constexpr Vec2 kFirstPiece{400, 300};
@@ -52,6 +55,7 @@ class TwoPieceGame : public engine::Layer {
                     .returnZ = ZRule::set(10),
                     .placedTagOffset = 20,
                     .pieceCounts = {2, 2},
+                    .voiceButton = voicePlace,
                     .drag = {
                         .pieceCount = [] { return 2; },
                         .targetOf = [this](int) { return frame.target(0); },
@@ -87,6 +91,7 @@ class TwoPieceGame : public engine::Layer {
 
     GameFrame frame;
 };
+using DragGame = TwoPieceGame<>;
 
 const engine::Rect kSafeArea{40, 20, 1200, 680};
 
@@ -122,7 +127,7 @@ class Frame : public ::testing::Test {
     void SetUp() override {
         host = harness.registerHost(HostActivityClassName,
                                     {{"loadInterstitial", "()V"}, {"showInterstitial", "()V"}});
-        harness.runScene(TwoPieceGame::createScene());
+        harness.runScene(DragGame::createScene());
     }
     engine::Node* gameNode() const { return harness.findByTagPath({-1, -1}); }
     engine::Node* piece(int tag) const {
@@ -167,11 +172,11 @@ class Frame : public ::testing::Test {
 
 TEST_F(Frame, ATouchBegunBeforeTheGateOpensIsIgnoredForItsWholeLife) {
     harness.advanceSeconds(0.5);
-    harness.press(TwoPieceGame::kFirstPiece);
+    harness.press(DragGame::kFirstPiece);
     harness.advanceSeconds(1.0);  // the gate opens while the finger is down
-    harness.move(TwoPieceGame::kTarget);
-    harness.release(TwoPieceGame::kTarget);
-    EXPECT_EQ(piece(151)->getPosition(), TwoPieceGame::kFirstPiece);
+    harness.move(DragGame::kTarget);
+    harness.release(DragGame::kTarget);
+    EXPECT_EQ(piece(151)->getPosition(), DragGame::kFirstPiece);
     EXPECT_EQ(piece(151)->getLocalZOrder(), 10);
     EXPECT_TRUE(engine::AudioEngine::instance().effectsPlayed() ==
                 std::vector<std::string>{"res/snd/TwoPieceGame.mp3"});
@@ -183,8 +188,8 @@ TEST_F(Frame, OverlappingPiecesAreBothRaisedAndTheHigherIndexIsDragged) {
     EXPECT_EQ(piece(151)->getLocalZOrder(), 90);
     EXPECT_EQ(piece(152)->getLocalZOrder(), 90);
     harness.move({425, 400});
-    EXPECT_EQ(piece(151)->getPosition(), TwoPieceGame::kFirstPiece);
-    EXPECT_EQ(piece(152)->getPosition(), TwoPieceGame::kSecondPiece + Vec2(0, 100));
+    EXPECT_EQ(piece(151)->getPosition(), DragGame::kFirstPiece);
+    EXPECT_EQ(piece(152)->getPosition(), DragGame::kSecondPiece + Vec2(0, 100));
 }
 
 TEST_F(Frame, AWrongDropReturnsThePieceExactlyAtItsReturnZ) {
@@ -192,8 +197,8 @@ TEST_F(Frame, AWrongDropReturnsThePieceExactlyAtItsReturnZ) {
     harness.drag({360, 290}, {1100, 650}, 37);
     EXPECT_EQ(timeOfEffect("res/snd/wrong_0.mp3"), now() - harness.frameInterval());
     engine::Node* p = piece(151);
-    EXPECT_NEAR(p->getPositionX(), TwoPieceGame::kFirstPiece.x, 1e-3);
-    EXPECT_NEAR(p->getPositionY(), TwoPieceGame::kFirstPiece.y, 1e-3);
+    EXPECT_NEAR(p->getPositionX(), DragGame::kFirstPiece.x, 1e-3);
+    EXPECT_NEAR(p->getPositionY(), DragGame::kFirstPiece.y, 1e-3);
     EXPECT_EQ(p->getLocalZOrder(), 10);
     EXPECT_EQ(p->getTag(), 151);
 }
@@ -228,7 +233,7 @@ TEST_F(Frame, ARightDropRaisesTheTagSparklesAndSoundsRightATenthLater) {
 TEST_F(Frame, APlacedPieceIsNeverPickedAgain) {
     openGate();
     harness.drag({470, 300}, {900, 300});
-    const Vec2 placed = TwoPieceGame::kSecondPiece + Vec2(430, 0);
+    const Vec2 placed = DragGame::kSecondPiece + Vec2(430, 0);
     ASSERT_EQ(piece(172)->getPosition(), placed);
     harness.drag(placed, {100, 100});
     EXPECT_EQ(piece(172)->getPosition(), placed);
@@ -292,7 +297,7 @@ TEST_F(Frame, ADialogButtonLeavesOnceAndDisablesAllThree) {
         EXPECT_FALSE(b->isEnabled());
     EXPECT_EQ(countEffects("res/snd/button.mp3"), 1);
     harness.advanceSeconds(0.6);
-    EXPECT_TRUE(shows<TwoPieceGame>(harness));
+    EXPECT_TRUE(shows<DragGame>(harness));
 
     reachTheDialog();
     harness.tap(dialogButton("res/menu/btn_menu.png"));
@@ -317,7 +322,7 @@ TEST_F(Frame, NextNeverReopensTheGameWhileAnotherIsOnAndReopensItWhenNoneIs) {
         engine::testing::Harness h({1280, 720}, kSafeArea);
         for (std::string_view name : gameSceneNames)
             setGameOn(std::string(name), std::find(c.on.begin(), c.on.end(), name) != c.on.end());
-        h.runScene(TwoPieceGame::createScene());
+        h.runScene(DragGame::createScene());
         h.advanceSeconds(1.0);
         h.drag({360, 300}, {860, 300});
         h.drag({470, 300}, {920, 300});
@@ -329,7 +334,7 @@ TEST_F(Frame, NextNeverReopensTheGameWhileAnotherIsOnAndReopensItWhenNoneIs) {
         }));
         h.advanceSeconds(0.6);
         EXPECT_EQ(shows<ColorPairGame>(h), c.opensColorPair) << c.name;
-        EXPECT_EQ(shows<TwoPieceGame>(h), !c.opensColorPair) << c.name;
+        EXPECT_EQ(shows<DragGame>(h), !c.opensColorPair) << c.name;
     }
 }
 
@@ -340,12 +345,12 @@ TEST_F(Frame, TheHouseAdsPanelBlocksTheDialogAndTheBackKeyOnlyRemovesIt) {
     harness.tap(dialogButton("res/menu/btn_menu.png"));
     harness.tap(dialogButton("res/menu/btn_next.png"));
     harness.advanceSeconds(0.6);
-    EXPECT_TRUE(shows<TwoPieceGame>(harness));
+    EXPECT_TRUE(shows<DragGame>(harness));
     EXPECT_EQ(countEffects("res/snd/button.mp3"), 0);
 
     harness.backKey();
     harness.advanceSeconds(0.6);
-    EXPECT_TRUE(shows<TwoPieceGame>(harness));
+    EXPECT_TRUE(shows<DragGame>(harness));
     EXPECT_EQ(layerOf(harness.scene())->getChildByTag(adsPanelTag), nullptr);
 
     // The panel gone, the buttons and the key work again.
@@ -357,11 +362,11 @@ TEST_F(Frame, TheHouseAdsPanelBlocksTheDialogAndTheBackKeyOnlyRemovesIt) {
 TEST(FrameBackKey, EscapeAndBackspaceGoHomeWithTheClickHeardOverTheFade) {
     for (engine::KeyCode key : {engine::KeyCode::Escape, engine::KeyCode::Backspace}) {
         engine::testing::Harness harness({1280, 720}, kSafeArea);
-        harness.runScene(TwoPieceGame::createScene());
+        harness.runScene(DragGame::createScene());
         engine::AudioEngine::instance().clearLog();
         harness.backKey(engine::KeyCode::Enter);
         harness.advanceSeconds(0.6);
-        EXPECT_TRUE(shows<TwoPieceGame>(harness));
+        EXPECT_TRUE(shows<DragGame>(harness));
         harness.backKey(key);
         harness.advanceSeconds(0.6);
         EXPECT_TRUE(shows<StartMenuScene>(harness)) << static_cast<int>(key);
@@ -404,7 +409,7 @@ TEST_F(Frame, VoiceSwitchedOffStopsEverySoundAndMutesTheNextRoundVoice) {
     EXPECT_EQ(voice->getNormalPicture()->getPictureName(), "res/menu/btn_voice_off.png");
 
     // The next scene shows the stored state and stays silent.
-    harness.runScene(TwoPieceGame::createScene());
+    harness.runScene(DragGame::createScene());
     voice = soundButton(harness, "btn_voice");
     EXPECT_EQ(voice->getNormalPicture()->getPictureName(), "res/menu/btn_voice_off.png");
     EXPECT_EQ(countEffects("res/snd/TwoPieceGame.mp3"), 1);
@@ -421,6 +426,36 @@ TEST_F(Frame, ButtonsStandInTheSafeAreaCorners) {
     EXPECT_EQ(box("btn_home").center(), Vec2(40 + 0.6f * 72, 700 - 0.6f * 72));
     EXPECT_EQ(box("btn_sound").center(), Vec2(1240 - 0.6f * 72, 700 - 0.6f * 72));
     EXPECT_EQ(box("btn_voice").center(), Vec2(1240 - 0.6f * 72, 700 - 0.6f * 72 - 72));
+}
+
+TEST(FrameButtons, TheVoiceButtonStandsWhereTheGameSays) {
+    // A voice picture twice as wide as high: 144 x 72 at 0.1 H.
+    struct Case {
+        const char* name;
+        engine::RefPtr<engine::Scene> (*createScene)();
+        Vec2 centre;
+    };
+    const float rowY = 700 - 0.6f * 72;
+    const Case cases[] = {
+        {"under the music button",
+         &TwoPieceGame<VoiceButtonPlace::UnderMusic>::createScene,
+         {1240 - 0.6f * 144, rowY - 72}},
+        {"one width under it",
+         &TwoPieceGame<VoiceButtonPlace::UnderMusicByWidth>::createScene,
+         {1240 - 0.6f * 144, rowY - 144}},
+        {"left of it",
+         &TwoPieceGame<VoiceButtonPlace::LeftOfMusic>::createScene,
+         {1240 - 1.6f * 144, rowY}},
+    };
+    for (const Case& c : cases) {
+        engine::testing::Harness harness({1280, 720}, kSafeArea);
+        engine::FileUtils::instance().addMemoryFile("res/menu/btn_voice_on.png",
+                                                    engine::testing::solidPng(100, 50));
+        harness.runScene(c.createScene());
+        Vec2 at = engine::testing::Harness::screenCenter(soundButton(harness, "btn_voice"));
+        EXPECT_FLOAT_EQ(at.x, c.centre.x) << c.name;
+        EXPECT_FLOAT_EQ(at.y, c.centre.y) << c.name;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/Node.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <numbers>
 
@@ -10,6 +11,8 @@
 
 namespace engine {
 namespace {
+std::atomic<size_t> liveNodes{0};
+
 // Insertion order across the whole tree; only its order matters.
 unsigned long long nextArrival() {
     static unsigned long long counter = 0;
@@ -21,7 +24,16 @@ RefPtr<Node> Node::create() {
     return createNode<Node>();
 }
 
+Node::Node() {
+    ++liveNodes;
+}
+
+size_t Node::liveCount() {
+    return liveNodes.load();
+}
+
 Node::~Node() {
+    --liveNodes;
     for (auto& child : children_)
         child->parent_ = nullptr;
 }

@@ -23,8 +23,10 @@ class Node : public Ref {
   public:
     static constexpr int kNoTag = -1;
 
-    Node() = default;
+    Node();
     static RefPtr<Node> create();
+    // How many nodes exist in the process (for leak checks).
+    static size_t liveCount();
 
     // Second phase of creation; subclasses build themselves here.
     virtual bool init() { return true; }

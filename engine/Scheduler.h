@@ -42,6 +42,8 @@ class Scheduler {
     // Runs the updates, then the timers.
     void tick(double dt);
     void clear();
+    // Registered updates and timers (a measure of a frame's work).
+    size_t size() const { return updates_.size() + pendingUpdates_.size() + timers_.size(); }
 
   private:
     struct Update {

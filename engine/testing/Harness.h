@@ -59,6 +59,8 @@ class Harness {
     // Runs frames until the condition holds, at most maxSeconds; answers whether it held.
     bool advanceUntil(const std::function<bool()>& condition, double maxSeconds = 10);
     double frameInterval() const;
+    // Called after every frame the harness runs, whatever ran it.
+    void setFrameObserver(std::function<void()> observer) { frameObserver_ = std::move(observer); }
     FakeClock& clock() { return *clock_; }
 
     // --- Touches (each event is delivered in a frame of its own) --------------------------
@@ -108,6 +110,7 @@ class Harness {
     std::shared_ptr<FakeClock> clock_;
     struct RandomState;
     std::shared_ptr<RandomState> random_;
+    std::function<void()> frameObserver_;
     std::string dataFolder_;
     std::vector<std::string> hostClassPaths_;
     int nextTouchId_ = 1;

@@ -1,6 +1,7 @@
 #include "games/frame/GameFrame.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "app/AdmobHelper.h"
@@ -12,8 +13,10 @@
 #include "engine/InstantActions.h"
 #include "engine/IntervalActions.h"
 #include "engine/Label.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Random.h"
 #include "engine/Sprite.h"
+#include "engine/TextureCache.h"
 #include "games/frame/EndDialog.h"
 #include "shell/GameRegistry.h"
 #include "shell/StartMenuScene.h"
@@ -51,7 +54,33 @@ constexpr float kInstructionWidthOfScreen = 0.75f;
 constexpr float kInstructionHeightOfScreen = 0.1f;
 
 constexpr int kSparkleTypes = 3;
-constexpr int kFireworkKind = 0;
+
+// The flower burst of a right move.
+constexpr int kFlowerParticles = 3000;
+constexpr const char* kFlowerOddTexture = "res/effect/sign3.png";
+constexpr const char* kFlowerEvenTexture = "res/effect/sign1.png";
+constexpr float kFlowerSeconds = 0.1f;
+constexpr float kFlowerLife = 0.4f;
+constexpr float kFlowerSpeed = 220;
+constexpr engine::Vec2 kFlowerGravity{0, -300};
+// The burst is drawn for a screen this high.
+constexpr float kFlowerScaleHeight = 800;
+
+// The sparkle of the particle file, by type; a type outside 0 to 2 takes the last row.
+struct SparkleRow {
+    const char* texture;
+    const char* sound;
+};
+constexpr std::array<SparkleRow, 4> kSparkles{{
+    {"res/effect/sign1.png", "res/effect/shine1.mp3"},
+    {"res/effect/sign2.png", "res/effect/shine2.mp3"},
+    {"res/effect/sign3.png", "res/effect/shine3.mp3"},
+    {"res/effect/sign1.png", "res/effect/shine0.mp3"},
+}};
+constexpr const char* kSparkleFile = "res/effect/particle.plist";
+constexpr float kSparkleScale = 0.7f;
+constexpr float kSparkleSeconds = 0.5f;
+[[maybe_unused]] constexpr int kFireworkKind = 0;
 
 std::string numberedSound(const char* stem, int count) {
     uint32_t n = engine::random32() % static_cast<uint32_t>(count);
@@ -276,13 +305,37 @@ void GameFrame::playRightSound() {
 }
 
 void GameFrame::showEffectAtPoint(engine::Vec2 point, int type, int mode) {
-    (void)point;
-    (void)type;
     if (mode == 1) {
-        uint32_t texture = engine::random32();
-        (void)texture;
+        auto emitter = engine::ParticleSystem::createFlower(kFlowerParticles);
+        uint32_t pick = engine::random32();
+        const char* texture = pick % 2 == 1 ? kFlowerOddTexture : kFlowerEvenTexture;
+        emitter->setDuration(kFlowerSeconds);
+        emitter->setLife(kFlowerLife);
+        emitter->setSpeed(kFlowerSpeed);
+        emitter->setGravity(kFlowerGravity);
+        emitter->setPosition(point);
+        layer->addChild(emitter, kSparkleZ);
+        emitter->setScale(visibleSize.height / kFlowerScaleHeight);
+        emitter->setBlendMode(engine::BlendMode::PremultipliedAlpha);
+        // Byte values on the emitter's 0-to-1 scale, as the effect has always had them.
+        emitter->setStartColor({50, 50, 50, 250});
+        emitter->setStartColorVariance({255, 255, 255, 255});
+        emitter->setEndColor({255, 255, 255, 0});
+        emitter->setEndColorVariance({255, 255, 255, 100});
         GameApp::playSound(kMagicSound, true);
+        emitter->setTexture(engine::TextureCache::instance().addImage(texture));
+        return;
     }
+    const bool known = type >= 0 && type < static_cast<int>(kSparkles.size()) - 1;
+    const SparkleRow& row = kSparkles[known ? type : kSparkles.size() - 1];
+    auto sparkle = engine::ParticleSystem::create(kSparkleFile);
+    sparkle->setTexture(engine::TextureCache::instance().addImage(row.texture));
+    sparkle->setScale(kSparkleScale);
+    sparkle->setDuration(kSparkleSeconds);
+    sparkle->setPosition(point);
+    sparkle->setAutoRemoveOnFinish(true);
+    gameNode->addChild(sparkle, kRoundSparkleZ);
+    GameApp::playSound(row.sound, true);
 }
 
 void GameFrame::gameover() {
@@ -306,11 +359,10 @@ void GameFrame::celebrateWin() {
 }
 
 void GameFrame::spawnFirework() {
-    uint32_t x = engine::random32() % static_cast<uint32_t>(visibleSize.width);
-    uint32_t y = engine::random32() % static_cast<uint32_t>(visibleSize.height);
-    (void)x;
-    (void)y;
-    (void)kFireworkKind;
+    [[maybe_unused]] uint32_t x = engine::random32() % static_cast<uint32_t>(visibleSize.width);
+    [[maybe_unused]] uint32_t y = engine::random32() % static_cast<uint32_t>(visibleSize.height);
+    // Still to come: GameApp::effectAtPoint({x, y}, layer, kFireworkZ, kFireworkKind), once
+    // GameApp defines it; the point is drawn already so that later draws keep their order.
 }
 
 void GameFrame::showEndDialog() {

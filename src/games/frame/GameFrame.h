@@ -32,6 +32,7 @@ class GameFrame {
     static constexpr int kSoundButtonZ = 100;
     static constexpr int kInstructionZ = 100;
     static constexpr int kSparkleZ = 119;
+    static constexpr int kRoundSparkleZ = 100;  // in gameNode
     static constexpr int kFireworkZ = 119;
 
     GameFrame(engine::Layer& layer, FrameSettings settings);

@@ -13,6 +13,7 @@
 #include "engine/ColorLayer.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Sprite.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/TestPng.h"
@@ -228,6 +229,47 @@ TEST_F(Frame, ARightDropRaisesTheTagSparklesAndSoundsRightATenthLater) {
         << right;
     EXPECT_NEAR(timeOfEffect(right), drop + GameFrame::kRightSoundDelay, 1e-9);
     EXPECT_EQ(interstitialsShown(), 0);
+}
+
+TEST_F(Frame, ARightDropBurstsFlowersOverTheLayerInThePictureOfTheDrawsParity) {
+    engine::FileUtils::instance().addMemoryFile("res/effect/sign1.png",
+                                                engine::testing::solidPng(8, 8));
+    engine::FileUtils::instance().addMemoryFile("res/effect/sign3.png",
+                                                engine::testing::solidPng(8, 8));
+    openGate();
+    struct Case {
+        Vec2 press;
+        Vec2 letGo;  // the piece's place when it is dropped on the target
+        uint32_t parity;
+        const char* texture;
+    };
+    for (const Case& c : {Case{{360, 300}, {940, 300}, 7, "sign3.png"},
+                          Case{{490, 300}, {860, 300}, 4, "sign1.png"}}) {
+        harness.press(c.press);
+        harness.move(DragGame::kTarget);
+        // The sparkle's type is drawn first, then the picture (a burst's
+        // particles draw too, so the numbers are queued just before the drop).
+        harness.queueRandomNumbers({0, c.parity});
+        harness.release(DragGame::kTarget);
+        auto* burst = dynamic_cast<engine::ParticleSystem*>(
+            layerOf(harness.scene())->getChildren().back().get());
+        ASSERT_NE(burst, nullptr) << c.texture;
+        EXPECT_EQ(burst->getLocalZOrder(), 119);
+        EXPECT_EQ(burst->getPosition(), c.letGo);
+        EXPECT_FLOAT_EQ(burst->getScale(), 720.0f / 800);
+        EXPECT_FLOAT_EQ(burst->getDuration(), 0.1f);
+        EXPECT_EQ(burst->getBlendMode(), engine::BlendMode::PremultipliedAlpha);
+        EXPECT_EQ(burst->getStartColor(), (engine::Color4F{50, 50, 50, 250}));
+        ASSERT_NE(burst->getTexture(), nullptr);
+        EXPECT_NE(burst->getTexture()->getKey().find(c.texture), std::string::npos)
+            << burst->getTexture()->getKey();
+    }
+    // Bursts stay on the layer when they have finished.
+    harness.advanceSeconds(2);
+    int bursts = 0;
+    for (const auto& child : layerOf(harness.scene())->getChildren())
+        bursts += dynamic_cast<engine::ParticleSystem*>(child.get()) != nullptr;
+    EXPECT_EQ(bursts, 2);
 }
 
 TEST_F(Frame, APlacedPieceIsNeverPickedAgain) {

@@ -4,6 +4,7 @@
 
 #include "app/StoredSettings.h"
 #include "engine/Random.h"
+#include "games/ColorPairGame.h"
 
 namespace tandorel {
 namespace {
@@ -16,7 +17,7 @@ struct GameEntry {
 };
 
 constexpr GameEntry kGames[] = {
-    {"ColorPairGame", nullptr},       {"ColorPatternGame", nullptr},
+    {"ColorPairGame", &ColorPairGame::createScene}, {"ColorPatternGame", nullptr},
     {"DirtyClothGame", nullptr},      {"FlipFlopsGame", nullptr},
     {"HangClothGame", nullptr},       {"HarvestFruitGameScene", nullptr},
     {"MatchClothGame", nullptr},      {"MatchNumberGame", nullptr},

@@ -13,6 +13,7 @@
 #include "engine/Label.h"
 #include "engine/Random.h"
 #include "engine/Sprite.h"
+#include "games/ColorPairGame.h"
 #include "shell/GameRegistry.h"
 #include "shell/MainMenuScene.h"
 #include "shell/MusicToggle.h"
@@ -248,13 +249,10 @@ void StartMenuScene::openRandomGame() {
     engine::RefPtr<engine::Scene> game;
     if (std::optional<std::string> name = chooseRandomGame())
         game = createGameScene(*name);
-    // ColorPairGame stands in for a choice that gives no scene; reached
-    // through the registry until the game is part of the build, and while it
-    // is not, the menu stays.
+    // No game switched on, or one this build lacks: the first game.
     if (!game)
-        game = createGameScene("ColorPairGame");
-    if (game)
-        open(std::move(game));
+        game = ColorPairGame::createScene();
+    open(std::move(game));
 }
 
 void StartMenuScene::onParentsTouch(engine::Button* button, engine::Button::TouchEvent event) {

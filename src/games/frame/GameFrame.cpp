@@ -80,7 +80,7 @@ constexpr std::array<SparkleRow, 4> kSparkles{{
 constexpr const char* kSparkleFile = "res/effect/particle.plist";
 constexpr float kSparkleScale = 0.7f;
 constexpr float kSparkleSeconds = 0.5f;
-[[maybe_unused]] constexpr int kFireworkKind = 0;
+constexpr int kFireworkKind = 0;
 
 std::string numberedSound(const char* stem, int count) {
     uint32_t n = engine::random32() % static_cast<uint32_t>(count);
@@ -359,10 +359,10 @@ void GameFrame::celebrateWin() {
 }
 
 void GameFrame::spawnFirework() {
-    [[maybe_unused]] uint32_t x = engine::random32() % static_cast<uint32_t>(visibleSize.width);
-    [[maybe_unused]] uint32_t y = engine::random32() % static_cast<uint32_t>(visibleSize.height);
-    // Still to come: GameApp::effectAtPoint({x, y}, layer, kFireworkZ, kFireworkKind), once
-    // GameApp defines it; the point is drawn already so that later draws keep their order.
+    uint32_t x = engine::random32() % static_cast<uint32_t>(visibleSize.width);
+    uint32_t y = engine::random32() % static_cast<uint32_t>(visibleSize.height);
+    GameApp::effectAtPoint({static_cast<float>(x), static_cast<float>(y)}, layer, kFireworkZ,
+                           kFireworkKind);
 }
 
 void GameFrame::showEndDialog() {

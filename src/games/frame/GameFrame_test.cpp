@@ -264,11 +264,14 @@ TEST_F(Frame, ARightDropBurstsFlowersOverTheLayerInThePictureOfTheDrawsParity) {
         EXPECT_NE(burst->getTexture()->getKey().find(c.texture), std::string::npos)
             << burst->getTexture()->getKey();
     }
-    // Bursts stay on the layer when they have finished.
+    // Bursts stay on the layer when they have finished (the win's fireworks,
+    // which remove themselves, are not counted).
     harness.advanceSeconds(2);
     int bursts = 0;
-    for (const auto& child : layerOf(harness.scene())->getChildren())
-        bursts += dynamic_cast<engine::ParticleSystem*>(child.get()) != nullptr;
+    for (const auto& child : layerOf(harness.scene())->getChildren()) {
+        auto* particles = dynamic_cast<engine::ParticleSystem*>(child.get());
+        bursts += particles != nullptr && !particles->isAutoRemoveOnFinish();
+    }
     EXPECT_EQ(bursts, 2);
 }
 
@@ -303,6 +306,18 @@ TEST_F(Frame, TheLastDropEndsTheGameOnceOnItsTimetable) {
     harness.advanceSeconds(5);
     EXPECT_EQ(countEffects("res/snd/win.wav"), 1);
     EXPECT_EQ(interstitialsShown(), 1);
+    // Thirty fireworks, one every tenth of a second, the last at 3.2 s. Each
+    // is an action the celebration starts, counting from the next frame: the
+    // first, with no delay, comes one frame after the win sound.
+    std::vector<double> fireworks;
+    for (const auto& e : engine::AudioEngine::instance().log()) {
+        if (e.path.rfind("res/effect/shine", 0) == 0)
+            fireworks.push_back(e.time);
+    }
+    ASSERT_EQ(fireworks.size(), 30u);
+    const double nextFrame = harness.frameInterval();
+    EXPECT_NEAR(fireworks.front(), drop + 0.3 + nextFrame, 1e-6);
+    EXPECT_NEAR(fireworks.back(), drop + 3.2, 1e-6);
 }
 
 TEST_F(Frame, TheEndDialogGrowsReplayThenMenuThenNextAtTheMenuPicturesScale) {

@@ -4,6 +4,7 @@
 
 #include "app/StoredSettings.h"
 #include "engine/Random.h"
+#include "games/ColorPairGame.h"
 
 namespace tandorel {
 namespace {
@@ -16,16 +17,26 @@ struct GameEntry {
 };
 
 constexpr GameEntry kGames[] = {
-    {"ColorPairGame", nullptr},       {"ColorPatternGame", nullptr},
-    {"DirtyClothGame", nullptr},      {"FlipFlopsGame", nullptr},
-    {"HangClothGame", nullptr},       {"HarvestFruitGameScene", nullptr},
-    {"MatchClothGame", nullptr},      {"MatchNumberGame", nullptr},
-    {"ShapeGameScene", nullptr},      {"ShapePuzzleGame", nullptr},
-    {"WhatTimeGame", nullptr},        {"AlphabetTestScene", nullptr},
-    {"CountingGameScene", nullptr},   {"LogicGameScene", nullptr},
-    {"QuizGameScene", nullptr},       {"HouseGameScene", nullptr},
-    {"ProfessionGameScene", nullptr}, {"SeasonGameScene", nullptr},
-    {"Shape2GameScene", nullptr},     {"Shape3GameScene", nullptr},
+    {"ColorPairGame", &ColorPairGame::createScene},
+    {"ColorPatternGame", nullptr},
+    {"DirtyClothGame", nullptr},
+    {"FlipFlopsGame", nullptr},
+    {"HangClothGame", nullptr},
+    {"HarvestFruitGameScene", nullptr},
+    {"MatchClothGame", nullptr},
+    {"MatchNumberGame", nullptr},
+    {"ShapeGameScene", nullptr},
+    {"ShapePuzzleGame", nullptr},
+    {"WhatTimeGame", nullptr},
+    {"AlphabetTestScene", nullptr},
+    {"CountingGameScene", nullptr},
+    {"LogicGameScene", nullptr},
+    {"QuizGameScene", nullptr},
+    {"HouseGameScene", nullptr},
+    {"ProfessionGameScene", nullptr},
+    {"SeasonGameScene", nullptr},
+    {"Shape2GameScene", nullptr},
+    {"Shape3GameScene", nullptr},
     {"WeatherGameScene", nullptr},
 };
 

@@ -7,8 +7,8 @@
 #include "engine/Director.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Sprite.h"
-#include "shell/MenuTesting.h"
 #include "shell/StartMenuScene.h"
+#include "testing/MenuTesting.h"
 
 namespace tandorel {
 namespace {

@@ -5,7 +5,7 @@
 #include "app/AdmobHelper.h"
 #include "engine/FileUtils.h"
 #include "engine/testing/TestPng.h"
-#include "shell/MenuTesting.h"
+#include "testing/MenuTesting.h"
 
 namespace tandorel {
 namespace {

@@ -13,8 +13,10 @@
 #include "engine/Label.h"
 #include "engine/Random.h"
 #include "engine/Sprite.h"
+#include "games/ColorPairGame.h"
 #include "shell/GameRegistry.h"
 #include "shell/MainMenuScene.h"
+#include "shell/MusicToggle.h"
 #include "shell/ParentMenuScene.h"
 #include "shell/QuitDialog.h"
 #include "shell/SettingGameScene.h"
@@ -54,13 +56,6 @@ constexpr PageButton kLearn{"res/btn_learn.png", "res/btn_learns.png", {800, 157
 constexpr PageButton kTest{"res/btn_test.png", "res/btn_tests.png", {452, 235}, 10};
 constexpr PageButton kGames{"res/btn_game.png", "res/btn_games.png", {82, 101}, 9};
 
-struct TogglePictures {
-    const char* normal;
-    const char* pressed;
-};
-constexpr TogglePictures kMusicOn{"btn_soundon.png", "btn_soundons.png"};
-constexpr TogglePictures kMusicOff{"btn_soundoff.png", "btn_soundoffs.png"};
-
 constexpr int kBackgroundZ = 0;
 constexpr int kPanelZ = 18;
 constexpr int kParentsZ = 19;
@@ -94,10 +89,6 @@ constexpr float kHintFadeOutSeconds = 0.5f;
 int64_t nowMs() {
     engine::WallTime now = engine::wallClock();
     return now.seconds * 1000 + now.microseconds / 1000;
-}
-
-const TogglePictures& musicPictures() {
-    return readSetting(settings::kMusicEnabled) ? kMusicOn : kMusicOff;
 }
 
 void open(engine::RefPtr<engine::Scene> scene) {
@@ -196,15 +187,10 @@ void StartMenuScene::addPageButtons() {
 
 void StartMenuScene::addMusicToggle() {
     const float W = visibleSize.width, H = visibleSize.height;
-    const TogglePictures& pictures = musicPictures();
-    auto toggle = engine::Button::create(pictures.normal, pictures.pressed);
+    auto toggle = createMusicToggle([this] { return buttonsEnabled; });
     toggle->setScale(kMusicHeight * H / toggle->getContentSize().height);
     engine::Size size = toggle->getBoundingBox().size;
     toggle->setPosition(W - kMusicInset * size.width, kMusicInset * size.height);
-    toggle->addTouchEventListener([this](engine::Button* button, engine::Button::TouchEvent e) {
-        if (e == engine::Button::TouchEvent::Ended && buttonsEnabled)
-            toggleMusic(button);
-    });
     addChild(toggle, kMusicZ);
 }
 
@@ -263,25 +249,10 @@ void StartMenuScene::openRandomGame() {
     engine::RefPtr<engine::Scene> game;
     if (std::optional<std::string> name = chooseRandomGame())
         game = createGameScene(*name);
-    // ColorPairGame stands in for a choice that gives no scene; reached
-    // through the registry until the game is part of the build, and while it
-    // is not, the menu stays.
+    // No game switched on, or one this build lacks: the first game.
     if (!game)
-        game = createGameScene("ColorPairGame");
-    if (game)
-        open(std::move(game));
-}
-
-void StartMenuScene::toggleMusic(engine::Button* toggle) {
-    writeSetting(settings::kMusicEnabled, !readSetting(settings::kMusicEnabled));
-    if (readSetting(settings::kMusicEnabled)) {
-        GameApp::playSound(kClick, true);
-        GameApp::playSound(kMusic, false);
-    } else {
-        GameApp::stopSound();
-    }
-    const TogglePictures& pictures = musicPictures();
-    toggle->loadTextures(pictures.normal, pictures.pressed, "");
+        game = ColorPairGame::createScene();
+    open(std::move(game));
 }
 
 void StartMenuScene::onParentsTouch(engine::Button* button, engine::Button::TouchEvent event) {

@@ -40,7 +40,6 @@ class StartMenuScene : public engine::Layer {
     void openLearnMenu();
     void openTestMenu();
     void openRandomGame();
-    void toggleMusic(engine::Button* toggle);
     void onParentsTouch(engine::Button* button, engine::Button::TouchEvent event);
     void showHoldHint(const engine::Button* button);
 

@@ -14,10 +14,10 @@
 #include "engine/testing/TestPng.h"
 #include "shell/GameRegistry.h"
 #include "shell/MainMenuScene.h"
-#include "shell/MenuTesting.h"
 #include "shell/ParentMenuScene.h"
 #include "shell/SettingGameScene.h"
 #include "shell/TestMenuScene.h"
+#include "testing/MenuTesting.h"
 
 namespace tandorel {
 namespace {
@@ -234,14 +234,12 @@ TEST(StartMenu, TheGamesButtonSwitchesToPlayModeAndOpensTheOnlyGameOn) {
         engine::Node* shown = menu.harness.scene()->getChildren().empty()
                                   ? nullptr
                                   : menu.harness.scene()->getChildren().front().get();
-        // A game this build does not have yet leaves the menu where it is.
+        // A game this build does not have yet opens the first game instead.
         auto game = createGameScene(c.expected);
-        if (game && !game->getChildren().empty()) {
-            ASSERT_NE(shown, nullptr) << c.expected;
-            EXPECT_EQ(typeid(*shown), typeid(*game->getChildren().front())) << c.expected;
-        } else {
-            EXPECT_NE(pageShown<StartMenuScene>(menu.harness), nullptr) << c.expected;
-        }
+        if (!game)
+            game = createGameScene("ColorPairGame");
+        ASSERT_NE(shown, nullptr) << c.expected;
+        EXPECT_EQ(typeid(*shown), typeid(*game->getChildren().front())) << c.expected;
     }
 }
 

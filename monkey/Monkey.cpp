@@ -1,0 +1,334 @@
+#include "monkey/Monkey.h"
+
+#include <cxxabi.h>
+
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <thread>
+#include <typeinfo>
+
+#include "app/AdmobHelper.h"
+#include "app/GameApp.h"
+#include "app/NativeMethods.h"
+#include "app/StoredSettings.h"
+#include "engine/Button.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Sprite.h"
+#include "engine/testing/Harness.h"
+#include "shell/GameRegistry.h"
+
+namespace tandorel::monkey {
+namespace {
+
+using engine::Vec2;
+
+const std::vector<engine::RecordingHost::Method> kHostMethods{
+    {"loadInterstitial", "()V"},
+    {"showInterstitial", "()V"},
+    {"quitApp", "()V"},
+    {"isAppInstalled", "(Ljava/lang/String;)Z"},
+    {"showMoreApp", "(Ljava/lang/String;)V"},
+    {"clickAds", "()V"},
+    {"willShowLocalAds", "()Z"},
+};
+
+// The shell's scenes that a child can reach from the start menu. The
+// parents' menu is left out: its button is built hidden.
+const char* const kShellScenes[] = {"SplashScreen", "StartMenuScene", "MainMenuScene",
+                                    "TestMenuScene", "SettingGameScene"};
+
+std::string className(const engine::Node& node) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(typeid(node).name(), nullptr, nullptr, &status), std::free);
+    std::string full = status == 0 ? name.get() : typeid(node).name();
+    size_t colon = full.rfind("::");
+    return colon == std::string::npos ? full : full.substr(colon + 2);
+}
+
+// The layer of the running scene, if it has one.
+engine::Node* runningLayer() {
+    engine::Scene* scene = engine::Director::instance().getRunningScene();
+    if (scene == nullptr || scene->getChildren().empty())
+        return nullptr;
+    return scene->getChildren().front().get();
+}
+
+class Driver {
+  public:
+    Driver(const Options& options, Report& report)
+        : options_(options),
+          report_(report),
+          harness_(options.screen),
+          random_(options.seed * 2654435761u + 1) {}
+
+    void run() {
+        if (!options_.assetRoot.empty())
+            engine::FileUtils::instance().setAssetRoot(options_.assetRoot);
+        host_ = harness_.registerHost(HostActivityClassName, kHostMethods);
+        harness_.setRandomSeed(options_.seed);
+        harness_.setFrameObserver([this] {
+            ++report_.frames;
+            if (report_.failures.empty())
+                checkFrame();
+        });
+        app_ = &nativeEntry();
+        app_->surfaceAttributes();
+        app_->didFinishLaunching();
+        frames(1);
+        for (int i = 0; i < options_.events && report_.failures.empty(); ++i) {
+            oneEvent();
+            ++report_.events;
+        }
+        // Home at the end, so that the memory of every visit can be weighed.
+        for (int i = 0; i < 30 && report_.failures.empty(); ++i) {
+            if (!runningLayer() || className(*runningLayer()) == "StartMenuScene")
+                break;
+            log("back");
+            harness_.backKey();
+            frames(40);
+        }
+        endChecks();
+    }
+
+  private:
+    int below(int n) { return static_cast<int>(random_() % static_cast<uint32_t>(n)); }
+    float between(float a, float b) {
+        return a + (b - a) * static_cast<float>(random_() % 10001) / 10000.0f;
+    }
+    Vec2 anywhere() {
+        return {between(0, options_.screen.width), between(0, options_.screen.height)};
+    }
+
+    void log(const std::string& line) {
+        report_.eventLog.push_back(line);
+        if (options_.printEvents)
+            std::fprintf(stderr, "%s\n", line.c_str());
+    }
+
+    static std::string at(Vec2 p) {
+        std::ostringstream s;
+        s << p.x << " " << p.y;
+        return s.str();
+    }
+
+    void oneEvent() {
+        // Where pictures are tinted, a child mostly sorts them by colour.
+        if (below(5) < 4 && dragByColour()) {
+            frames(1 + below(10));
+            return;
+        }
+        int pick = below(100);
+        if (pick < 35) {
+            tapAButton();
+        } else if (pick < 45) {
+            dragPictureOntoPicture();
+        } else if (pick < 55) {
+            Vec2 p = anywhere();
+            log("tap " + at(p));
+            harness_.tap(p);
+        } else if (pick < 65) {
+            Vec2 from = anywhere(), to = anywhere();
+            int steps = 1 + below(20);
+            log("drag " + at(from) + " -> " + at(to) + " in " + std::to_string(steps));
+            harness_.drag(from, to, steps);
+        } else if (pick < 70) {
+            Vec2 p = anywhere();
+            int held = below(300);
+            log("long press " + at(p) + " for " + std::to_string(held) + " frames");
+            harness_.press(p);
+            frames(held);
+            harness_.release(p);
+        } else if (pick < 75) {
+            Vec2 from = anywhere();
+            Vec2 to = from + Vec2{between(-600, 600), between(-40, 40)};
+            log("flick " + at(from) + " -> " + at(to));
+            harness_.drag(from, to, 2);
+        } else if (pick < 84) {
+            log("back");
+            harness_.backKey(below(2) == 0 ? engine::KeyCode::Escape : engine::KeyCode::Backspace);
+        } else if (pick < 92) {
+            int wait = below(240);
+            log("wait " + std::to_string(wait) + " frames");
+            frames(wait);
+            return;
+        } else if (pick < 95) {
+            int away = below(120);
+            log("background for " + std::to_string(away) + " frames");
+            app_->didEnterBackground();
+            frames(away);
+            app_->willEnterForeground();
+        } else {
+            bool click = below(2) == 0;
+            log(click ? "host clickAds" : "host loadAdsFalse");
+            std::thread host([click] { click ? nativeClickAds() : nativeLoadAdsFalse(1); });
+            host.join();
+        }
+        frames(1 + below(10));
+    }
+
+    // Carries one picture onto another, as a child sorting things would.
+    void dragPictureOntoPicture() {
+        auto pictures = harness_.findAll([](const engine::Node& n) {
+            return dynamic_cast<const engine::Sprite*>(&n) && n.isVisibleOnScreen();
+        });
+        if (pictures.size() < 2)
+            return;
+        engine::Node* from =
+            pictures[static_cast<size_t>(below(static_cast<int>(pictures.size())))];
+        engine::Node* to = pictures[static_cast<size_t>(below(static_cast<int>(pictures.size())))];
+        Vec2 a = engine::testing::Harness::screenCenter(from);
+        Vec2 b = engine::testing::Harness::screenCenter(to);
+        int steps = 1 + below(15);
+        log("drag picture " + at(a) + " -> " + at(b) + " in " + std::to_string(steps));
+        harness_.drag(a, b, steps);
+    }
+
+    // Carries a tinted picture onto another of the same tint; false when the
+    // scene has no such pair.
+    bool dragByColour() {
+        auto tinted = harness_.findAll([](const engine::Node& n) {
+            return dynamic_cast<const engine::Sprite*>(&n) && n.isVisibleOnScreen() &&
+                   n.getColor() != engine::kWhite;
+        });
+        if (tinted.size() < 2)
+            return false;
+        engine::Node* from = tinted[static_cast<size_t>(below(static_cast<int>(tinted.size())))];
+        std::vector<engine::Node*> sameColour;
+        for (engine::Node* n : tinted) {
+            if (n != from && n->getColor() == from->getColor())
+                sameColour.push_back(n);
+        }
+        if (sameColour.empty())
+            return false;
+        engine::Node* to =
+            sameColour[static_cast<size_t>(below(static_cast<int>(sameColour.size())))];
+        Vec2 a = engine::testing::Harness::screenCenter(from);
+        Vec2 b = engine::testing::Harness::screenCenter(to);
+        log("drag by colour " + at(a) + " -> " + at(b));
+        harness_.drag(a, b, 1 + below(15));
+        return true;
+    }
+
+    void tapAButton() {
+        auto buttons = harness_.findAll([](const engine::Node& n) {
+            auto* b = dynamic_cast<const engine::Button*>(&n);
+            return b && b->isEnabled() && b->isVisibleOnScreen();
+        });
+        if (buttons.empty()) {
+            log("wait 10 frames (no button)");
+            frames(10);
+            return;
+        }
+        engine::Node* button =
+            buttons[static_cast<size_t>(below(static_cast<int>(buttons.size())))];
+        Vec2 p = engine::testing::Harness::screenCenter(button);
+        log("tap button at " + at(p));
+        harness_.tap(p);
+    }
+
+    void frames(int n) {
+        for (int i = 0; i < n && report_.failures.empty(); ++i)
+            harness_.advanceFrames(1);
+    }
+
+    void fail(const std::string& what) {
+        report_.failures.push_back("frame " + std::to_string(report_.frames) + ": " + what);
+    }
+
+    void checkFrame() {
+        auto& director = engine::Director::instance();
+        engine::Node* layer = runningLayer();
+        if (director.getRunningScene() == nullptr)
+            return fail("no running scene");
+        if (layer == nullptr)
+            return fail("the running scene has no layer");
+        std::string name = className(*layer);
+        ++report_.scenesVisited[name];
+        report_.peakNodes = std::max(report_.peakNodes, engine::Node::liveCount());
+        size_t work = director.getActionManager().size() + director.getScheduler().size();
+        report_.peakFrameWork = std::max(report_.peakFrameWork, work);
+
+        const std::string path = engine::KeyValueStore::instance().filePath();
+        if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+            std::fclose(file);
+            if (!engine::KeyValueStore::readFile(path))
+                fail("the store file does not read back whole");
+        }
+
+        // A fresh start menu, the fade over: its nodes must not grow visit by visit.
+        bool home = name == "StartMenuScene" && !director.isInTransition();
+        if (home && !wasHome_) {
+            size_t nodes = engine::Node::liveCount();
+            if (homeNodes_ == 0)
+                homeNodes_ = nodes;
+            if (nodes > homeNodes_) {
+                fail("the start menu holds " + std::to_string(nodes) + " nodes, at first " +
+                     std::to_string(homeNodes_));
+            }
+        }
+        wasHome_ = home;
+    }
+
+    void endChecks() {
+        report_.simulatedSeconds = engine::Director::instance().getTotalTime();
+        for (const auto& call : host_->calls())
+            ++report_.hostCalls[call.method];
+        std::set<std::string> known;
+        for (const auto& row : settings::table())
+            known.insert(row.key);
+        for (auto name : gameSceneNames)
+            known.insert(std::string(name));
+        for (const auto& [key, value] : engine::KeyValueStore::instance().entries()) {
+            if (!known.count(key)) {
+                fail("the store holds an unknown key \"" + key + "\"");
+                continue;
+            }
+            settings::Type expected = settings::Type::Bool;
+            for (const auto& row : settings::table()) {
+                if (key == row.key)
+                    expected = row.type;
+            }
+            bool right =
+                (expected == settings::Type::Bool && std::holds_alternative<bool>(value)) ||
+                (expected == settings::Type::Int && std::holds_alternative<int32_t>(value)) ||
+                (expected == settings::Type::Double && std::holds_alternative<double>(value));
+            if (!right)
+                fail("the store holds \"" + key + "\" with the wrong type");
+        }
+    }
+
+    const Options& options_;
+    Report& report_;
+    engine::testing::Harness harness_;
+    std::mt19937 random_;
+    GameApp* app_ = nullptr;
+    std::shared_ptr<engine::RecordingHost> host_;
+    size_t homeNodes_ = 0;
+    bool wasHome_ = false;
+};
+
+}  // namespace
+
+std::set<std::string> scenesToVisit() {
+    std::set<std::string> scenes(std::begin(kShellScenes), std::end(kShellScenes));
+    engine::testing::Harness probe;
+    for (auto name : gameSceneNames) {
+        if (createGameScene(name))
+            scenes.insert(std::string(name));
+    }
+    return scenes;
+}
+
+Report run(const Options& options) {
+    Report report;
+    report.seed = options.seed;
+    Driver(options, report).run();
+    return report;
+}
+
+}  // namespace tandorel::monkey

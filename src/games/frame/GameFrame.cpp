@@ -1,0 +1,450 @@
+#include "games/frame/GameFrame.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "app/AdmobHelper.h"
+#include "app/GameApp.h"
+#include "app/StoredSettings.h"
+#include "engine/AudioEngine.h"
+#include "engine/CompositeActions.h"
+#include "engine/Director.h"
+#include "engine/InstantActions.h"
+#include "engine/IntervalActions.h"
+#include "engine/Label.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Random.h"
+#include "engine/Sprite.h"
+#include "engine/TextureCache.h"
+#include "games/frame/EndDialog.h"
+#include "shell/GameRegistry.h"
+#include "shell/StartMenuScene.h"
+
+namespace tandorel {
+namespace {
+
+constexpr const char* kBackground = "res/bg_game.png";
+constexpr const char* kHomeNormal = "res/btn_home.png";
+constexpr const char* kHomePressed = "res/btn_homes.png";
+constexpr const char* kMusicOnNormal = "res/btn_soundon.png";
+constexpr const char* kMusicOnPressed = "res/btn_soundons.png";
+constexpr const char* kMusicOffNormal = "res/btn_soundoff.png";
+constexpr const char* kMusicOffPressed = "res/btn_soundoffs.png";
+constexpr const char* kVoiceOnNormal = "res/menu/btn_voice_on.png";
+constexpr const char* kVoiceOnPressed = "res/menu/btn_voice_ons.png";
+constexpr const char* kVoiceOffNormal = "res/menu/btn_voice_off.png";
+constexpr const char* kVoiceOffPressed = "res/menu/btn_voice_offs.png";
+constexpr const char* kClick = "res/snd/button.mp3";
+constexpr const char* kMusic = "res/snd/music.mp3";
+constexpr const char* kWinSound = "res/snd/win.wav";
+constexpr const char* kMagicSound = "res/snd/magic.mp3";
+constexpr const char* kSoundFolder = "res/snd";
+constexpr const char* kFontFolder = "res/fonts/";
+
+// The frame's buttons are this part of the screen's height tall; the home
+// row stands this many button sizes in from the safe area's corners.
+constexpr float kButtonHeightOfScreen = 0.1f;
+constexpr float kCornerInset = 0.6f;
+constexpr float kLeftOfMusic = 1.6f;
+
+constexpr int kInstructionFontSize = 100;
+constexpr engine::Color4 kInstructionColor{255, 20, 20, 255};
+constexpr float kInstructionWidthOfScreen = 0.75f;
+constexpr float kInstructionHeightOfScreen = 0.1f;
+
+constexpr int kSparkleTypes = 3;
+
+// The flower burst of a right move.
+constexpr int kFlowerParticles = 3000;
+constexpr const char* kFlowerOddTexture = "res/effect/sign3.png";
+constexpr const char* kFlowerEvenTexture = "res/effect/sign1.png";
+constexpr float kFlowerSeconds = 0.1f;
+constexpr float kFlowerLife = 0.4f;
+constexpr float kFlowerSpeed = 220;
+constexpr engine::Vec2 kFlowerGravity{0, -300};
+// The burst is drawn for a screen this high.
+constexpr float kFlowerScaleHeight = 800;
+
+// The sparkle of the particle file, by type; a type outside 0 to 2 takes the last row.
+struct SparkleRow {
+    const char* texture;
+    const char* sound;
+};
+constexpr std::array<SparkleRow, 4> kSparkles{{
+    {"res/effect/sign1.png", "res/effect/shine1.mp3"},
+    {"res/effect/sign2.png", "res/effect/shine2.mp3"},
+    {"res/effect/sign3.png", "res/effect/shine3.mp3"},
+    {"res/effect/sign1.png", "res/effect/shine0.mp3"},
+}};
+constexpr const char* kSparkleFile = "res/effect/particle.plist";
+constexpr float kSparkleScale = 0.7f;
+constexpr float kSparkleSeconds = 0.5f;
+constexpr int kFireworkKind = 0;
+
+std::string numberedSound(const char* stem, int count) {
+    uint32_t n = engine::random32() % static_cast<uint32_t>(count);
+    return std::string(kSoundFolder) + stem + std::to_string(n) + ".mp3";
+}
+
+void replaceScene(engine::RefPtr<engine::Scene> scene) {
+    engine::Director::instance().replaceScene(std::move(scene), GameFrame::kFadeSeconds);
+}
+
+void setSwitchPictures(engine::Button& button, bool on, const char* onNormal, const char* onPressed,
+                       const char* offNormal, const char* offPressed) {
+    button.loadTextures(on ? onNormal : offNormal, on ? onPressed : offPressed, "");
+}
+
+engine::RefPtr<engine::Button> frameButton(const char* normal, const char* pressed, float h) {
+    auto button = engine::Button::create(normal, pressed);
+    button->setScale(kButtonHeightOfScreen * h / button->getContentSize().height);
+    return button;
+}
+
+// A button handler that acts only when the touch is released on the button.
+engine::Button::Handler onRelease(std::function<void(engine::Button&)> action) {
+    return [action = std::move(action)](engine::Button* button, engine::Button::TouchEvent event) {
+        if (event == engine::Button::TouchEvent::Ended)
+            action(*button);
+    };
+}
+
+}  // namespace
+
+GameFrame::GameFrame(engine::Layer& layer, FrameSettings settings)
+    : layer(&layer), settings(std::move(settings)) {}
+
+void GameFrame::buildFrame() {
+    visibleSize = engine::Director::instance().getVisibleSize();
+    safeArea = GameApp::getSafeAreaRect();
+    showAds = true;
+    AdmobHelper::loadInterstitial();
+    isEasy = readSetting(settings::kEasyRounds);
+    buildBackground();
+    buildButtons();
+    auto node = engine::Node::create();
+    node->setPosition(0, 0);
+    gameNode = node.get();
+    layer->addChild(node, settings.gameNodeZ);
+    itemScale = -1;
+}
+
+void GameFrame::buildBackground() {
+    auto background = engine::Sprite::create(kBackground);
+    engine::Size picture = background->getContentSize();
+    background->setScale(visibleSize.width / picture.width, visibleSize.height / picture.height);
+    background->setPosition(0.5f * visibleSize.width, 0.5f * visibleSize.height);
+    layer->addChild(background, kBackgroundZ, kBackgroundTag);
+}
+
+void GameFrame::buildButtons() {
+    const float h = visibleSize.height;
+    const float right = safeArea.origin.x + safeArea.size.width;
+
+    auto home = engine::Button::create(kHomeNormal, kHomePressed);
+    home->setScale9Enabled(true);
+    home->setScale(kButtonHeightOfScreen * h / home->getContentSize().height);
+    engine::Size homeBox = home->getBoundingBox().size;
+    const float rowY = safeArea.origin.y + safeArea.size.height - kCornerInset * homeBox.height;
+    home->setPosition(safeArea.origin.x + kCornerInset * homeBox.width, rowY);
+    layer->addChild(home, kHomeButtonZ);
+    home->addTouchEventListener(onRelease([this](engine::Button&) { goHome(); }));
+
+    bool musicOn = readSetting(settings::kMusicEnabled);
+    auto music = frameButton(musicOn ? kMusicOnNormal : kMusicOffNormal,
+                             musicOn ? kMusicOnPressed : kMusicOffPressed, h);
+    music->setPosition(right - kCornerInset * music->getBoundingBox().size.width, rowY);
+    layer->addChild(music, kSoundButtonZ);
+    music->addTouchEventListener(onRelease([this](engine::Button& b) { toggleMusic(b); }));
+
+    bool voiceOn = readSetting(settings::kVoiceEnabled);
+    auto voice = frameButton(voiceOn ? kVoiceOnNormal : kVoiceOffNormal,
+                             voiceOn ? kVoiceOnPressed : kVoiceOffPressed, h);
+    engine::Size voiceBox = voice->getBoundingBox().size;
+    switch (settings.voiceButton) {
+        case VoiceButtonPlace::UnderMusic:
+            voice->setPosition(right - kCornerInset * voiceBox.width, rowY - voiceBox.height);
+            break;
+        case VoiceButtonPlace::UnderMusicByWidth:
+            voice->setPosition(right - kCornerInset * voiceBox.width, rowY - voiceBox.width);
+            break;
+        case VoiceButtonPlace::LeftOfMusic:
+            voice->setPosition(right - kLeftOfMusic * voiceBox.width, rowY);
+            break;
+    }
+    layer->addChild(voice, kSoundButtonZ);
+    voice->addTouchEventListener(onRelease([this](engine::Button& b) { toggleVoice(b); }));
+}
+
+void GameFrame::attachListeners() {
+    auto touch = engine::TouchListener::create();
+    touch->onBegan = [this](engine::Touch& t) { return touchBegan(t); };
+    touch->onMoved = [this](engine::Touch& t) { touchMoved(t); };
+    touch->onEnded = [this](engine::Touch& t) { touchEnded(t); };
+    // The system taking a drag away lets go of the piece where it is.
+    touch->onCancelled = [this](engine::Touch& t) { touchEnded(t); };
+    layer->addTouchListener(touch);
+
+    auto keys = engine::KeyboardListener::create();
+    keys->onReleased = [this](engine::KeyCode key) {
+        if (key == engine::KeyCode::Escape || key == engine::KeyCode::Backspace)
+            backKey();
+    };
+    layer->addKeyboardListener(keys);
+}
+
+void GameFrame::beginRound() {
+    if (!settings.roundVoice.empty())
+        GameApp::playVoice(settings.roundVoice);
+    touchable = false;
+    gameNode->removeAllChildren();
+}
+
+void GameFrame::finishRound(float instructionY) {
+    if (!settings.instructionTexts.empty())
+        showInstruction(instructionY);
+    placedCount = 0;
+    selectedIndex = -1;
+    gameNode->runAction(
+        engine::Sequence::create({engine::DelayTime::create(settings.startDelay),
+                                  engine::CallFunc::create([this] { enableTouch(); })}));
+}
+
+void GameFrame::showInstruction(float y) {
+    auto label = engine::Label::createWithTTF(
+        std::string(settings.instructionTexts[settings.langIndex]),
+        kFontFolder + std::string(language().fontName), kInstructionFontSize);
+    label->setTextColor(kInstructionColor);
+    label->setPosition(0.5f * visibleSize.width, y);
+    engine::Size text = label->getContentSize();
+    label->setScale(std::min(kInstructionWidthOfScreen * visibleSize.width / text.width,
+                             kInstructionHeightOfScreen * visibleSize.height / text.height));
+    gameNode->addChild(label, kInstructionZ);
+}
+
+void GameFrame::enableTouch() {
+    touchable = true;
+}
+
+int GameFrame::roundPieceCount() const {
+    return isEasy ? settings.pieceCounts.easy : settings.pieceCounts.normal;
+}
+
+engine::Node* GameFrame::piece(int index) const {
+    return gameNode->getChildByTag(settings.pieceTagBase + index);
+}
+
+engine::Node* GameFrame::target(int number) const {
+    return gameNode->getChildByTag(settings.targetTagBase + number);
+}
+
+const LanguageRow& GameFrame::language() const {
+    return settings.languages[settings.langIndex];
+}
+
+bool GameFrame::touchBegan(engine::Touch& touch) {
+    if (!touchable)
+        return true;
+    // Every piece under the finger is raised; the last one found is dragged.
+    int count = settings.drag.pieceCount();
+    for (int i = 0; i < count; ++i) {
+        engine::Node* p = piece(i);
+        if (p != nullptr && p->getBoundingBox().containsPoint(touch.getLocation())) {
+            p->setLocalZOrder(settings.pickZ.apply(p->getLocalZOrder()));
+            selectedIndex = i;
+        }
+    }
+    return true;
+}
+
+void GameFrame::touchMoved(engine::Touch& touch) {
+    if (!touchable || selectedIndex < 0)
+        return;
+    if (engine::Node* p = piece(selectedIndex))
+        p->setPosition(p->getPosition() + touch.getDelta());
+}
+
+void GameFrame::touchEnded(engine::Touch& touch) {
+    if (!touchable || selectedIndex < 0)
+        return;
+    int index = selectedIndex;
+    engine::Node* p = piece(index);
+    engine::Node* t = settings.drag.targetOf(index);
+    if (p != nullptr && t != nullptr && settings.drag.isRightDrop(*p, *t)) {
+        p->setTag(p->getTag() + settings.placedTagOffset);
+        settings.drag.rightAction(index, *p, *t);
+    } else {
+        wrongDrop(p, touch);
+    }
+    selectedIndex = -1;
+}
+
+void GameFrame::wrongDrop(engine::Node* p, const engine::Touch& touch) {
+    GameApp::playSound(numberedSound("/wrong_", language().wrongSoundCount), true);
+    // A piece the game has taken away meanwhile has nowhere to go back to.
+    if (p == nullptr)
+        return;
+    p->setPosition(p->getPosition() + (touch.getStartLocation() - touch.getLocation()));
+    p->setLocalZOrder(settings.returnZ.apply(p->getLocalZOrder()));
+}
+
+void GameFrame::countRightDrop(engine::Node& piece, engine::Vec2 sparklePoint) {
+    ++placedCount;
+    int type = static_cast<int>(engine::random32() % kSparkleTypes);
+    showEffectAtPoint(sparklePoint, type, 1);
+    piece.runAction(
+        engine::Sequence::create({engine::DelayTime::create(kRightSoundDelay),
+                                  engine::CallFunc::create([this] { playRightSound(); })}));
+    if (placedCount == settings.drag.pieceCount())
+        gameover();
+}
+
+void GameFrame::playRightSound() {
+    GameApp::playSound(numberedSound("/right_", language().rightSoundCount), true);
+}
+
+void GameFrame::showEffectAtPoint(engine::Vec2 point, int type, int mode) {
+    if (mode == 1) {
+        auto emitter = engine::ParticleSystem::createFlower(kFlowerParticles);
+        uint32_t pick = engine::random32();
+        const char* texture = pick % 2 == 1 ? kFlowerOddTexture : kFlowerEvenTexture;
+        emitter->setDuration(kFlowerSeconds);
+        emitter->setLife(kFlowerLife);
+        emitter->setSpeed(kFlowerSpeed);
+        emitter->setGravity(kFlowerGravity);
+        emitter->setPosition(point);
+        layer->addChild(emitter, kSparkleZ);
+        emitter->setScale(visibleSize.height / kFlowerScaleHeight);
+        emitter->setBlendMode(engine::BlendMode::PremultipliedAlpha);
+        // Byte values on the emitter's 0-to-1 scale, as the effect has always had them.
+        emitter->setStartColor({50, 50, 50, 250});
+        emitter->setStartColorVariance({255, 255, 255, 255});
+        emitter->setEndColor({255, 255, 255, 0});
+        emitter->setEndColorVariance({255, 255, 255, 100});
+        GameApp::playSound(kMagicSound, true);
+        emitter->setTexture(engine::TextureCache::instance().addImage(texture));
+        return;
+    }
+    const bool known = type >= 0 && type < static_cast<int>(kSparkles.size()) - 1;
+    const SparkleRow& row = kSparkles[known ? type : kSparkles.size() - 1];
+    auto sparkle = engine::ParticleSystem::create(kSparkleFile);
+    sparkle->setTexture(engine::TextureCache::instance().addImage(row.texture));
+    sparkle->setScale(kSparkleScale);
+    sparkle->setDuration(kSparkleSeconds);
+    sparkle->setPosition(point);
+    sparkle->setAutoRemoveOnFinish(true);
+    gameNode->addChild(sparkle, kRoundSparkleZ);
+    GameApp::playSound(row.sound, true);
+}
+
+void GameFrame::gameover() {
+    if (showAds)
+        AdmobHelper::showInterstitial();
+    layer->runAction(engine::Sequence::create({
+        engine::DelayTime::create(kCelebrationDelay),
+        engine::CallFunc::create([this] { celebrateWin(); }),
+        engine::DelayTime::create(kEndDialogAfterCelebration),
+        engine::CallFunc::create([this] { showEndDialog(); }),
+    }));
+}
+
+void GameFrame::celebrateWin() {
+    GameApp::playSound(kWinSound, true);
+    for (int i = 0; i < kFireworkCount; ++i) {
+        layer->runAction(
+            engine::Sequence::create({engine::DelayTime::create(kFireworkInterval * i),
+                                      engine::CallFunc::create([this] { spawnFirework(); })}));
+    }
+}
+
+void GameFrame::spawnFirework() {
+    uint32_t x = engine::random32() % static_cast<uint32_t>(visibleSize.width);
+    uint32_t y = engine::random32() % static_cast<uint32_t>(visibleSize.height);
+    GameApp::effectAtPoint({static_cast<float>(x), static_cast<float>(y)}, layer, kFireworkZ,
+                           kFireworkKind);
+}
+
+void GameFrame::showEndDialog() {
+    EndDialog::show(
+        *layer, visibleSize,
+        {[this] { backToMenu(); }, [this] { replayGame(); }, [this] { playNextGame(); }});
+}
+
+void GameFrame::playClick() {
+    GameApp::playSound(kClick, true);
+}
+
+void GameFrame::goHome() {
+    auto& audio = engine::AudioEngine::instance();
+    switch (settings.homeOrder) {
+        case HomeOrder::StartMenuFirst: {
+            auto menu = StartMenuScene::createScene();
+            audio.stopAllEffects();
+            replaceScene(std::move(menu));
+            // After the replacement, so the click is heard over the fade.
+            playClick();
+            break;
+        }
+        case HomeOrder::ClickFirst:
+            audio.stopAllEffects();
+            playClick();
+            replaceScene(StartMenuScene::createScene());
+            break;
+    }
+}
+
+void GameFrame::toggleMusic(engine::Button& button) {
+    writeSetting(settings::kMusicEnabled, !readSetting(settings::kMusicEnabled));
+    if (readSetting(settings::kMusicEnabled)) {
+        playClick();
+        GameApp::playSound(kMusic, false);
+    } else {
+        GameApp::stopSound();
+    }
+    setSwitchPictures(button, readSetting(settings::kMusicEnabled), kMusicOnNormal, kMusicOnPressed,
+                      kMusicOffNormal, kMusicOffPressed);
+}
+
+void GameFrame::toggleVoice(engine::Button& button) {
+    writeSetting(settings::kVoiceEnabled, !readSetting(settings::kVoiceEnabled));
+    if (readSetting(settings::kVoiceEnabled))
+        playClick();
+    else
+        engine::AudioEngine::instance().stopAllEffects();
+    setSwitchPictures(button, readSetting(settings::kVoiceEnabled), kVoiceOnNormal, kVoiceOnPressed,
+                      kVoiceOffNormal, kVoiceOffPressed);
+}
+
+void GameFrame::backToMenu() {
+    playClick();
+    replaceScene(StartMenuScene::createScene());
+}
+
+void GameFrame::replayGame() {
+    playClick();
+    replaceScene(settings.createScene());
+}
+
+void GameFrame::playNextGame() {
+    playClick();
+    std::optional<std::string> next = chooseRandomGame(settings.gameName);
+    // Also cuts the click.
+    engine::AudioEngine::instance().stopAllEffects();
+    engine::RefPtr<engine::Scene> scene;
+    if (next)
+        scene = createGameScene(*next);
+    if (!scene)
+        scene = settings.createScene();
+    replaceScene(std::move(scene));
+}
+
+void GameFrame::backKey() {
+    if (layer->getChildByTag(adsPanelTag) != nullptr) {
+        layer->removeChildByTag(adsPanelTag, true);
+        return;
+    }
+    goHome();
+}
+
+}  // namespace tandorel

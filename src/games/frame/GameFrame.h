@@ -1,0 +1,123 @@
+#pragma once
+
+#include "engine/Button.h"
+#include "engine/Node.h"
+#include "engine/Touch.h"
+#include "games/frame/FrameSettings.h"
+
+namespace tandorel {
+
+// The frame every game scene carries: background, home, music and voice
+// buttons, the start of a round with its voice, instruction line and touch
+// gate, the drag of pieces judged right or wrong, sparkles, the win
+// celebration with the end dialog, the choice of the next game and the back
+// key. A game layer owns one, configured with its settings, and keeps only
+// its round; the frame builds its nodes and listeners on that layer, which
+// outlives it.
+class GameFrame {
+  public:
+    // Times of the end of a game, from the call of gameover.
+    static constexpr double kCelebrationDelay = 0.3;
+    static constexpr double kEndDialogAfterCelebration = 2.5;
+    static constexpr int kFireworkCount = 30;
+    static constexpr double kFireworkInterval = 0.1;
+    // From a right drop to its sound.
+    static constexpr double kRightSoundDelay = 0.1;
+    static constexpr float kFadeSeconds = 0.5f;
+
+    // Fixed tags and layer orders of the frame's own nodes.
+    static constexpr int kBackgroundTag = 10;
+    static constexpr int kBackgroundZ = 0;
+    static constexpr int kHomeButtonZ = 10;
+    static constexpr int kSoundButtonZ = 100;
+    static constexpr int kInstructionZ = 100;
+    static constexpr int kSparkleZ = 119;
+    static constexpr int kRoundSparkleZ = 100;  // in gameNode
+    static constexpr int kFireworkZ = 119;
+
+    GameFrame(engine::Layer& layer, FrameSettings settings);
+    GameFrame(const GameFrame&) = delete;
+    GameFrame& operator=(const GameFrame&) = delete;
+
+    // Everything of the game's initialisation before its first round: reads
+    // the screen, asks for an interstitial, reads the difficulty, adds the
+    // background, the three buttons and `gameNode`.
+    void buildFrame();
+    // Listens to touches (the drag of pieces) and to the back key.
+    void attachListeners();
+
+    // The start of a round, before the game builds it: speaks the round
+    // voice, closes the touch gate and empties `gameNode`.
+    void beginRound();
+    // The end of a round's building: the instruction line at the given
+    // height, fresh counts, and the gate opening after the start delay.
+    void finishRound(float instructionY);
+
+    // Counts a right drop: the sparkle at the point, the right sound shortly
+    // after (run by the piece) and, for the round's last piece, gameover.
+    void countRightDrop(engine::Node& piece, engine::Vec2 sparklePoint);
+    // Shows the interstitial, then celebrates and opens the end dialog.
+    void gameover();
+    // A sparkle with its sound at a point of the layer (mode 1) or of
+    // `gameNode` (any other mode, by type).
+    void showEffectAtPoint(engine::Vec2 point, int type, int mode);
+
+    // The frame's buttons and keys.
+    void goHome();
+    void toggleMusic(engine::Button& button);
+    void toggleVoice(engine::Button& button);
+    void backToMenu();
+    void replayGame();
+    void playNextGame();
+    void backKey();
+
+    // The steps of the frame's timed sequences.
+    void enableTouch();
+    void celebrateWin();
+    void spawnFirework();
+    void showEndDialog();
+    void playRightSound();
+
+    // The round's piece of the given index, or target of the given number,
+    // in `gameNode`; none when it is not there.
+    engine::Node* piece(int index) const;
+    engine::Node* target(int number) const;
+
+    engine::Size getVisibleSize() const { return visibleSize; }
+    engine::Rect getSafeArea() const { return safeArea; }
+    engine::Node& getGameNode() const { return *gameNode; }
+    bool isEasyRound() const { return isEasy; }
+    // The number of pieces a round of this difficulty has.
+    int roundPieceCount() const;
+    // Negative until a round has fixed it.
+    float getItemScale() const { return itemScale; }
+    void setItemScale(float scale) { itemScale = scale; }
+    int getPlacedCount() const { return placedCount; }
+    const FrameSettings& getSettings() const { return settings; }
+
+  private:
+    void buildBackground();
+    void buildButtons();
+    void showInstruction(float y);
+    void playClick();
+    bool touchBegan(engine::Touch& touch);
+    void touchMoved(engine::Touch& touch);
+    void touchEnded(engine::Touch& touch);
+    void wrongDrop(engine::Node* piece, const engine::Touch& touch);
+    const LanguageRow& language() const;
+
+    engine::Layer* layer;
+    FrameSettings settings;
+
+    bool showAds = false;
+    engine::Size visibleSize;
+    engine::Rect safeArea;
+    engine::Node* gameNode = nullptr;
+    bool touchable = false;
+    bool isEasy = false;
+    int selectedIndex = -1;
+    float itemScale = -1;
+    int placedCount = 0;
+};
+
+}  // namespace tandorel

@@ -20,21 +20,13 @@
 #include "engine/Sprite.h"
 #include "engine/testing/Harness.h"
 #include "shell/GameRegistry.h"
+#include "testing/HostMethods.h"
 
 namespace tandorel::monkey {
 namespace {
 
 using engine::Vec2;
 
-const std::vector<engine::RecordingHost::Method> kHostMethods{
-    {"loadInterstitial", "()V"},
-    {"showInterstitial", "()V"},
-    {"quitApp", "()V"},
-    {"isAppInstalled", "(Ljava/lang/String;)Z"},
-    {"showMoreApp", "(Ljava/lang/String;)V"},
-    {"clickAds", "()V"},
-    {"willShowLocalAds", "()Z"},
-};
 
 // The shell's scenes that a child can reach from the start menu. The
 // parents' menu is left out: its button is built hidden.
@@ -69,7 +61,7 @@ class Driver {
     void run() {
         if (!options_.assetRoot.empty())
             engine::FileUtils::instance().setAssetRoot(options_.assetRoot);
-        host_ = harness_.registerHost(HostActivityClassName, kHostMethods);
+        host_ = harness_.registerHost(HostActivityClassName, testing::kHostMethods);
         harness_.setRandomSeed(options_.seed);
         harness_.setFrameObserver([this] {
             ++report_.frames;

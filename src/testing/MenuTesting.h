@@ -12,19 +12,9 @@
 #include "engine/Label.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/RecordingHost.h"
+#include "testing/HostMethods.h"
 
 namespace tandorel::testing {
-
-// Every static method the system calls on the host activity.
-inline const std::vector<engine::RecordingHost::Method> kHostMethods{
-    {"loadInterstitial", "()V"},
-    {"showInterstitial", "()V"},
-    {"quitApp", "()V"},
-    {"isAppInstalled", "(Ljava/lang/String;)Z"},
-    {"showMoreApp", "(Ljava/lang/String;)V"},
-    {"clickAds", "()V"},
-    {"willShowLocalAds", "()Z"},
-};
 
 inline engine::RecordedHostCall showMoreAppCall(const std::string& storeId) {
     return {"showMoreApp", "(Ljava/lang/String;)V", {storeId}};

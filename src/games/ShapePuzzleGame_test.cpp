@@ -76,6 +76,15 @@ Round readRound(const engine::testing::Harness& harness) {
     return round;
 }
 
+// A round on a 1200 x 880 screen from a seed, its touch open.
+Round playableRound(engine::testing::Harness& harness, uint32_t seed) {
+    registerPictures(false);
+    harness.setRandomSeed(seed);
+    harness.runScene(ShapePuzzleGame::createScene());
+    harness.advanceSeconds(1.0);
+    return readRound(harness);
+}
+
 // The times of every effect of this path, in order.
 std::vector<double> timesOf(const std::string& path) {
     std::vector<double> times;
@@ -260,11 +269,7 @@ TEST(ShapePuzzleGame, OnlyTheShadowOfItsOwnShapeTakesAShape) {
     };
     for (const Case& c : cases) {
         engine::testing::Harness harness({1200, 880});
-        registerPictures(false);
-        harness.setRandomSeed(5);
-        harness.runScene(ShapePuzzleGame::createScene());
-        harness.advanceSeconds(1.0);
-        Round round = readRound(harness);
+        Round round = playableRound(harness, 5);
         engine::Sprite* shape = round.shapes[3];
         engine::Sprite* own = round.shadowFor(3);
         ASSERT_NE(own, nullptr) << c.name;
@@ -308,11 +313,7 @@ TEST(ShapePuzzleGame, OnlyTheShadowOfItsOwnShapeTakesAShape) {
 
 TEST(ShapePuzzleGame, APlacedShapeStaysOnItsShadow) {
     engine::testing::Harness harness({1200, 880});
-    registerPictures(false);
-    harness.setRandomSeed(9);
-    harness.runScene(ShapePuzzleGame::createScene());
-    harness.advanceSeconds(1.0);
-    Round round = readRound(harness);
+    Round round = playableRound(harness, 9);
     engine::Sprite* shape = round.shapes[0];
     engine::Sprite* shadow = round.shadowFor(0);
     harness.drag(shape->getPosition(), shadow->getPosition());
@@ -324,12 +325,8 @@ TEST(ShapePuzzleGame, APlacedShapeStaysOnItsShadow) {
 TEST(ShapePuzzleGame, ARightDropSpeaksTheNameAndThenTheRightSoundEvenWithTheVoiceOff) {
     for (bool voiceOn : {true, false}) {
         engine::testing::Harness harness({1200, 880});
-        registerPictures(false);
         writeSetting(settings::kVoiceEnabled, voiceOn);
-        harness.setRandomSeed(3);
-        harness.runScene(ShapePuzzleGame::createScene());
-        harness.advanceSeconds(1.0);
-        Round round = readRound(harness);
+        Round round = playableRound(harness, 3);
         const std::string name = "res/items/shape/" +
                                  std::string(ShapePuzzleGame::shapeNames[round.shapeShape(2)]) +
                                  ".mp3";
@@ -354,12 +351,8 @@ TEST(ShapePuzzleGame, FittingEveryShapeWinsOnceAtTheLastDrop) {
         engine::testing::Harness harness({1200, 880});
         auto host = harness.registerHost(
             HostActivityClassName, {{"loadInterstitial", "()V"}, {"showInterstitial", "()V"}});
-        registerPictures(false);
         writeSetting(settings::kEasyRounds, easy);
-        harness.setRandomSeed(13);
-        harness.runScene(ShapePuzzleGame::createScene());
-        harness.advanceSeconds(1.0);
-        Round round = readRound(harness);
+        Round round = playableRound(harness, 13);
         for (size_t j = 0; j < round.shapes.size(); ++j) {
             EXPECT_NE(host->calls().back().method, "showInterstitial") << easy << " " << j;
             harness.drag(round.shapes[j]->getPosition(), round.shadowFor(j)->getPosition());

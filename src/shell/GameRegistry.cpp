@@ -5,6 +5,7 @@
 #include "app/StoredSettings.h"
 #include "engine/Random.h"
 #include "games/ColorPairGame.h"
+#include "games/ShapePuzzleGame.h"
 
 namespace tandorel {
 namespace {
@@ -26,7 +27,7 @@ constexpr GameEntry kGames[] = {
     {"MatchClothGame", nullptr},
     {"MatchNumberGame", nullptr},
     {"ShapeGameScene", nullptr},
-    {"ShapePuzzleGame", nullptr},
+    {"ShapePuzzleGame", &ShapePuzzleGame::createScene},
     {"WhatTimeGame", nullptr},
     {"AlphabetTestScene", nullptr},
     {"CountingGameScene", nullptr},

@@ -27,7 +27,6 @@ namespace {
 
 using engine::Vec2;
 
-
 // The shell's scenes that a child can reach from the start menu. The
 // parents' menu is left out: its button is built hidden.
 const char* const kShellScenes[] = {"SplashScreen", "StartMenuScene", "MainMenuScene",
@@ -68,6 +67,15 @@ class Driver {
             if (report_.failures.empty())
                 checkFrame();
         });
+        // Every other seed plays as a parent would have set it up: the games
+        // this build lacks switched off, so that the random choice lands on
+        // the games there are; the other seeds start from a fresh install.
+        if (options_.seed % 2 == 1) {
+            for (auto name : gameSceneNames) {
+                if (!createGameScene(name))
+                    setGameOn(std::string(name), false);
+            }
+        }
         app_ = &nativeEntry();
         app_->surfaceAttributes();
         app_->didFinishLaunching();

@@ -5,6 +5,7 @@
 #include "app/StoredSettings.h"
 #include "engine/Random.h"
 #include "games/ColorPairGame.h"
+#include "games/ColorPatternGame.h"
 
 namespace tandorel {
 namespace {
@@ -18,7 +19,7 @@ struct GameEntry {
 
 constexpr GameEntry kGames[] = {
     {"ColorPairGame", &ColorPairGame::createScene},
-    {"ColorPatternGame", nullptr},
+    {"ColorPatternGame", &ColorPatternGame::createScene},
     {"DirtyClothGame", nullptr},
     {"FlipFlopsGame", nullptr},
     {"HangClothGame", nullptr},

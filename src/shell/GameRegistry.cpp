@@ -6,6 +6,7 @@
 #include "engine/Random.h"
 #include "games/ColorPairGame.h"
 #include "games/ColorPatternGame.h"
+#include "games/DirtyClothGame.h"
 
 namespace tandorel {
 namespace {
@@ -20,7 +21,7 @@ struct GameEntry {
 constexpr GameEntry kGames[] = {
     {"ColorPairGame", &ColorPairGame::createScene},
     {"ColorPatternGame", &ColorPatternGame::createScene},
-    {"DirtyClothGame", nullptr},
+    {"DirtyClothGame", &DirtyClothGame::createScene},
     {"FlipFlopsGame", nullptr},
     {"HangClothGame", nullptr},
     {"HarvestFruitGameScene", nullptr},

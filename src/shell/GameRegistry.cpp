@@ -5,6 +5,8 @@
 #include "app/StoredSettings.h"
 #include "engine/Random.h"
 #include "games/ColorPairGame.h"
+#include "games/ColorPatternGame.h"
+#include "games/DirtyClothGame.h"
 #include "games/ShapePuzzleGame.h"
 
 namespace tandorel {
@@ -19,8 +21,8 @@ struct GameEntry {
 
 constexpr GameEntry kGames[] = {
     {"ColorPairGame", &ColorPairGame::createScene},
-    {"ColorPatternGame", nullptr},
-    {"DirtyClothGame", nullptr},
+    {"ColorPatternGame", &ColorPatternGame::createScene},
+    {"DirtyClothGame", &DirtyClothGame::createScene},
     {"FlipFlopsGame", nullptr},
     {"HangClothGame", nullptr},
     {"HarvestFruitGameScene", nullptr},

@@ -42,8 +42,8 @@ class TwoPieceGame : public engine::Layer {
     TwoPieceGame()
         : frame(*this,
                 {
-                    // A name of the registry whose game this build lacks, so that
-                    // the next game can be told from this one by its class.
+                    // Plays as a game of the registry, which the next game then
+                    // leaves out.
                     .gameName = "ColorPatternGame",
                     .createScene = &TwoPieceGame::createScene,
                     .roundVoice = "res/snd/TwoPieceGame.mp3",

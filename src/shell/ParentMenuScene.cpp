@@ -188,12 +188,12 @@ void ParentMenuScene::addGrid(const Layout& geometry) {
         // depends on its value.
         engine::KeyValueStore::instance().getBool(std::string(app.icon), true);
         if (!AdmobHelper::isAppInstalled(std::string(app.storeId))) {
-            auto badge = engine::Sprite::create(kBadgePicture);
-            badge->setScale(icon->getScale());
-            badge->setPosition(icon->getPosition());
-            badge->setOpacity(0);
-            addChild(badge, kBadgeZ);
-            badge->runAction(engine::RepeatForever::create(engine::Sequence::create({
+            auto newBadge = engine::Sprite::create(kBadgePicture);
+            newBadge->setScale(icon->getScale());
+            newBadge->setPosition(icon->getPosition());
+            newBadge->setOpacity(0);
+            addChild(newBadge, kBadgeZ);
+            newBadge->runAction(engine::RepeatForever::create(engine::Sequence::create({
                 engine::FadeIn::create(kBadgeFadeInSeconds),
                 engine::DelayTime::create(kBadgeShownSeconds),
                 engine::FadeOut::create(kBadgeFadeOutSeconds),

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/BackKey.h"
 #include "app/GameApp.h"
 #include "engine/Button.h"
 #include "engine/Director.h"
@@ -13,6 +14,7 @@
 #include "engine/Sprite.h"
 #include "shell/MusicToggle.h"
 #include "shell/StartMenuScene.h"
+#include "shell/StretchedBackground.h"
 
 namespace tandorel {
 namespace {
@@ -96,11 +98,7 @@ bool PageMenu::init() {
 
 void PageMenu::createMenu() {
     float w = visibleSize.width, h = visibleSize.height;
-    auto background = engine::Sprite::create("res/bg_game.png");
-    background->setScale(w / background->getContentSize().width,
-                         h / background->getContentSize().height);
-    background->setPosition(w / 2, h / 2);
-    addChild(background, kBackgroundZ);
+    addStretchedBackground(this, "res/bg_game.png", visibleSize, kBackgroundZ);
 
     auto root = engine::NodeFile::load(settings_.nodeFile);
     carousel = root.get();
@@ -219,7 +217,7 @@ void PageMenu::goHome() {
 }
 
 void PageMenu::onKeyReleased(engine::KeyCode key) {
-    if (key == engine::KeyCode::Escape || key == engine::KeyCode::Backspace)
+    if (isBackKey(key))
         goHome();
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/AdmobHelper.h"
+#include "app/BackKey.h"
 #include "app/GameApp.h"
 #include "app/SceneFactory.h"
 #include "app/StoredSettings.h"
@@ -16,6 +17,7 @@
 #include "engine/Sprite.h"
 #include "shell/QuitDialog.h"
 #include "shell/StartMenuScene.h"
+#include "shell/StretchedBackground.h"
 
 namespace tandorel {
 namespace {
@@ -109,12 +111,7 @@ bool ParentMenuScene::init() {
 
 void ParentMenuScene::createMenu() {
     buttonsEnabled = true;
-    const float W = visibleSize.width, H = visibleSize.height;
-    auto background = engine::Sprite::create("res/bg_game.png");
-    engine::Size picture = background->getContentSize();
-    background->setScale(W / picture.width, H / picture.height);
-    background->setPosition(W / 2, H / 2);
-    addChild(background, kBackgroundZ);
+    addStretchedBackground(this, "res/bg_game.png", visibleSize, kBackgroundZ);
 
     addTopButtons();
     const Layout geometry = layout(visibleSize, safeArea);
@@ -123,7 +120,7 @@ void ParentMenuScene::createMenu() {
 
     auto keys = engine::KeyboardListener::create();
     keys->onReleased = [this](engine::KeyCode key) {
-        if (key == engine::KeyCode::Escape || key == engine::KeyCode::Backspace)
+        if (isBackKey(key))
             showQuit();
     };
     addKeyboardListener(keys);

@@ -161,26 +161,26 @@ engine::Node* GameApp::createAdsNode(engine::Node* parent) {
     label->setPosition(labelBox.width / 2, labelBox.height / 2);
     panel->addChild(label, kLabelZ);
 
-    auto download = engine::Button::create(kDownloadPicture);
-    download->setScale(s);
-    download->setPosition(W / 2, kEdgeMargin * download->getBoundingBox().size.height);
-    panel->addChild(download, kButtonZ, kDownloadTag);
+    auto downloadButton = engine::Button::create(kDownloadPicture);
+    downloadButton->setScale(s);
+    downloadButton->setPosition(W / 2, kEdgeMargin * downloadButton->getBoundingBox().size.height);
+    panel->addChild(downloadButton, kButtonZ, kDownloadTag);
 
-    auto close = engine::Button::create(kClosePicture);
-    close->setScale(s);
-    const engine::Size closeBox = close->getBoundingBox().size;
-    close->setPosition(W - kEdgeMargin * closeBox.width, H - kEdgeMargin * closeBox.height);
-    panel->addChild(close, kButtonZ, kCloseTag);
+    auto closeButton = engine::Button::create(kClosePicture);
+    closeButton->setScale(s);
+    const engine::Size closeBox = closeButton->getBoundingBox().size;
+    closeButton->setPosition(W - kEdgeMargin * closeBox.width, H - kEdgeMargin * closeBox.height);
+    panel->addChild(closeButton, kButtonZ, kCloseTag);
 
     panel->setName(app->packageId);
     writeSetting(settings::kAdsTouched, false);
 
-    download->addTouchEventListener(
+    downloadButton->addTouchEventListener(
         [visible](engine::Button* button, engine::Button::TouchEvent event) {
             if (event == engine::Button::TouchEvent::Ended)
                 onDownloadTapped(button, visible);
         });
-    close->addTouchEventListener(
+    closeButton->addTouchEventListener(
         [visible](engine::Button* button, engine::Button::TouchEvent event) {
             if (event == engine::Button::TouchEvent::Ended)
                 onCloseTapped(button, visible);

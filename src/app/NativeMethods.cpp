@@ -6,6 +6,14 @@
 #include "engine/MainThread.h"
 
 namespace tandorel {
+namespace {
+
+constexpr int kSecondsPerHour = 3600;
+constexpr int kSecondsPerMinute = 60;
+// The host is given the second of the day plus this.
+constexpr int kTimeOfDayOffset = 1000;
+
+}  // namespace
 
 void nativeLoadAdsFalse(engine::jboolean value) {
     bool stored = value != 0;
@@ -15,7 +23,8 @@ void nativeLoadAdsFalse(engine::jboolean value) {
 void nativeClickAds() {
     // The time of the click, not of the frame that stores it.
     std::tm now = engine::localTime();
-    int seconds = now.tm_hour * 3600 + now.tm_min * 60 + now.tm_sec + 1000;
+    int seconds = now.tm_hour * kSecondsPerHour + now.tm_min * kSecondsPerMinute + now.tm_sec +
+                  kTimeOfDayOffset;
     double stored = static_cast<double>(seconds);
     engine::postToMainThread([stored] { writeSetting(settings::kTimeToShowAds, stored); });
 }

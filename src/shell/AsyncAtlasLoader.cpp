@@ -7,21 +7,21 @@ namespace tandorel {
 
 AsyncAtlasLoader::AsyncAtlasLoader(std::vector<std::string> paths, Callback onAtlasLoaded,
                                    Callback onAllLoaded)
-    : paths_(std::move(paths)),
-      onAtlasLoaded_(std::move(onAtlasLoaded)),
-      onAllLoaded_(std::move(onAllLoaded)) {}
+    : paths(std::move(paths)),
+      onAtlasLoaded(std::move(onAtlasLoaded)),
+      onAllLoaded(std::move(onAllLoaded)) {}
 
 AsyncAtlasLoader::~AsyncAtlasLoader() {
     stop();
 }
 
 void AsyncAtlasLoader::start() {
-    if (running_)
+    if (running)
         return;
     engine::Director::instance().getScheduler().scheduleUpdate(this, 0,
                                                                [this](float dt) { update(dt); });
-    running_ = true;
-    thread_ = std::thread(run, this);
+    running = true;
+    thread = std::thread(run, this);
 }
 
 void AsyncAtlasLoader::stop() {
@@ -29,54 +29,54 @@ void AsyncAtlasLoader::stop() {
         engine::Director::instance().getScheduler().unscheduleUpdate(this);
     }
     {
-        std::lock_guard lock(mutex_);
-        running_ = false;
+        std::lock_guard lock(mutex);
+        running = false;
     }
-    if (thread_.joinable())
-        thread_.join();
+    if (thread.joinable())
+        thread.join();
 }
 
 void* AsyncAtlasLoader::run(AsyncAtlasLoader* loader) {
-    std::unique_lock lock(loader->mutex_);
-    if (!loader->running_)
+    std::unique_lock lock(loader->mutex);
+    if (!loader->running)
         return nullptr;
     for (;;) {
         lock.unlock();
-        if (loader->index_ < static_cast<int>(loader->paths_.size()))
-            ++loader->index_;
-        if (loader->index_ < static_cast<int>(loader->paths_.size())) {
+        if (loader->index < static_cast<int>(loader->paths.size()))
+            ++loader->index;
+        if (loader->index < static_cast<int>(loader->paths.size())) {
             // A skipped atlas (its texture failed, or its file is unreadable)
             // counts as loaded, like any other.
             engine::SpriteFrameCache::instance().addSpriteFramesWithFile(
-                loader->paths_[static_cast<size_t>(loader->index_)]);
-            loader->oneLoaded_ = true;
+                loader->paths[static_cast<size_t>(loader->index)]);
+            loader->oneLoaded = true;
         } else {
-            loader->allLoaded_ = true;
+            loader->allLoaded = true;
             // Nothing is left to load: give the processor away while the main
             // thread has not yet seen the flag.
             std::this_thread::yield();
         }
         lock.lock();
-        if (!loader->running_)
+        if (!loader->running)
             return nullptr;
     }
 }
 
 void AsyncAtlasLoader::update(float) {
-    if (oneLoaded_) {
-        std::lock_guard lock(mutex_);
-        oneLoaded_ = false;
-        if (onAtlasLoaded_)
-            onAtlasLoaded_();
+    if (oneLoaded) {
+        std::lock_guard lock(mutex);
+        oneLoaded = false;
+        if (onAtlasLoaded)
+            onAtlasLoaded();
     }
-    if (allLoaded_ && running_) {
+    if (allLoaded && running) {
         // Held until the end of the block: the callback may replace the scene.
         engine::RefPtr<AsyncAtlasLoader> keep(this);
-        std::lock_guard lock(mutex_);
-        allLoaded_ = false;
-        if (onAllLoaded_)
-            onAllLoaded_();
-        running_ = false;
+        std::lock_guard lock(mutex);
+        allLoaded = false;
+        if (onAllLoaded)
+            onAllLoaded();
+        running = false;
     }
 }
 

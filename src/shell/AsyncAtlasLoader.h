@@ -23,7 +23,7 @@ class AsyncAtlasLoader : public engine::Ref {
 
     // Registers the per-frame poll and starts the worker, unless it runs.
     void start();
-    bool isRunning() const { return running_; }
+    bool isRunning() const { return running; }
     // Unregisters the poll, tells the worker to end and waits for it.
     void stop();
     // The worker's body.
@@ -35,15 +35,15 @@ class AsyncAtlasLoader : public engine::Ref {
     ~AsyncAtlasLoader() override;
 
   private:
-    std::vector<std::string> paths_;
-    int index_ = -1;
-    std::thread thread_;
-    std::mutex mutex_;
-    std::atomic<bool> running_{false};
-    std::atomic<bool> oneLoaded_{false};
-    std::atomic<bool> allLoaded_{false};
-    Callback onAtlasLoaded_;
-    Callback onAllLoaded_;
+    std::vector<std::string> paths;
+    int index = -1;
+    std::thread thread;
+    std::mutex mutex;
+    std::atomic<bool> running{false};
+    std::atomic<bool> oneLoaded{false};
+    std::atomic<bool> allLoaded{false};
+    Callback onAtlasLoaded;
+    Callback onAllLoaded;
 };
 
 }  // namespace tandorel

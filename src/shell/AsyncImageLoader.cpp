@@ -6,44 +6,44 @@ namespace tandorel {
 
 AsyncImageLoader::AsyncImageLoader(std::vector<std::string> paths, ProgressCallback onProgress,
                                    FinishedCallback onFinished)
-    : paths_(std::move(paths)),
-      onProgress_(std::move(onProgress)),
-      onFinished_(std::move(onFinished)) {}
+    : paths(std::move(paths)),
+      onProgress(std::move(onProgress)),
+      onFinished(std::move(onFinished)) {}
 
 void AsyncImageLoader::start() {
-    if (started_)
+    if (started)
         return;
-    started_ = true;
+    started = true;
     addImageAsyncCallback(this);
 }
 
 void AsyncImageLoader::addImageAsyncCallback(engine::Ref* loaded) {
     if (loaded == nullptr) {
-        if (onFinished_)
-            onFinished_(false);
+        if (onFinished)
+            onFinished(false);
         return;
     }
-    if (loaded != this && onProgress_)
-        onProgress_(index_);
-    if (!started_)
+    if (loaded != this && onProgress)
+        onProgress(index);
+    if (!started)
         return;
-    ++index_;
-    if (index_ == static_cast<int>(paths_.size())) {
-        if (onFinished_)
-            onFinished_(true);
+    ++index;
+    if (index == static_cast<int>(paths.size())) {
+        if (onFinished)
+            onFinished(true);
         return;
     }
     engine::RefPtr<AsyncImageLoader> self(this);
-    engine::TextureCache::instance().addImageAsync(paths_[static_cast<size_t>(index_)],
+    engine::TextureCache::instance().addImageAsync(paths[static_cast<size_t>(index)],
                                                    [self](engine::RefPtr<engine::Texture> texture) {
                                                        self->addImageAsyncCallback(texture.get());
                                                    });
 }
 
 void AsyncImageLoader::detach() {
-    onProgress_ = nullptr;
-    onFinished_ = nullptr;
-    started_ = false;
+    onProgress = nullptr;
+    onFinished = nullptr;
+    started = false;
 }
 
 }  // namespace tandorel

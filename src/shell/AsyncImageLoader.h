@@ -21,7 +21,7 @@ class AsyncImageLoader : public engine::Ref {
 
     // Begins the chain the first time it is called.
     void start();
-    bool isStarted() const { return started_; }
+    bool isStarted() const { return started; }
     // The one entry point of the chain: called with the loader itself to
     // start it, and by the texture loader with each loaded texture, or with
     // none when the texture failed.
@@ -30,11 +30,11 @@ class AsyncImageLoader : public engine::Ref {
     void detach();
 
   private:
-    std::vector<std::string> paths_;
-    int index_ = -1;
-    bool started_ = false;
-    ProgressCallback onProgress_;
-    FinishedCallback onFinished_;
+    std::vector<std::string> paths;
+    int index = -1;
+    bool started = false;
+    ProgressCallback onProgress;
+    FinishedCallback onFinished;
 };
 
 }  // namespace tandorel

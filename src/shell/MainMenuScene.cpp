@@ -20,7 +20,14 @@ engine::RefPtr<engine::Scene> createLearnScene(const char*) {
 }
 
 constexpr PageMenuSettings kLearnMenu{
-    "learn_scene.csb", 18, settings::kLearnPage, 17, 0, true, learnSceneName, createLearnScene,
+    .nodeFile = "learn_scene.csb",
+    .pageCount = 18,
+    .pageKey = settings::kLearnPage,
+    .fallbackFarLeft = 17,
+    .fallbackOtherwise = 0,
+    .resetLastDeltaOnTouch = true,
+    .sceneNameForPage = learnSceneName,
+    .createPageScene = createLearnScene,
 };
 
 }  // namespace

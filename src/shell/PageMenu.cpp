@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/BackKey.h"
 #include "app/GameApp.h"
 #include "engine/Button.h"
 #include "engine/Director.h"
@@ -13,6 +14,7 @@
 #include "engine/Sprite.h"
 #include "shell/MusicToggle.h"
 #include "shell/StartMenuScene.h"
+#include "shell/StretchedBackground.h"
 
 namespace tandorel {
 namespace {
@@ -27,6 +29,14 @@ constexpr float kTitleHeight = 0.17f;        // of H
 constexpr float kTitleY = 0.86f;             // of H
 // The page row's vertical middle, as a share of H, doubled.
 constexpr float kPageRowHeight = 0.8f;
+// A page of the node file is found by this name and its number.
+constexpr const char* kPageNamePrefix = "bg_scene_";
+
+constexpr int kBackgroundZ = 0;
+constexpr int kHomeButtonZ = 3;
+constexpr int kCarouselZ = 10;
+constexpr int kMusicToggleZ = 10;
+constexpr int kTitleZ = 13;
 
 }  // namespace
 
@@ -59,17 +69,17 @@ bool PageMenu::init() {
         if (event == engine::Button::TouchEvent::Ended)
             goHome();
     });
-    addChild(home, 3);
+    addChild(home, kHomeButtonZ);
 
     auto music = createMusicToggle();
     music->setScale(kMusicToggleHeight * h / music->getContentSize().height);
     music->setPosition(layout.musicToggle);
-    addChild(music, 10);
+    addChild(music, kMusicToggleZ);
 
     auto title = engine::Sprite::create("res/cat_title.png");
     title->setScale(kTitleHeight * h / title->getContentSize().height);
     title->setPosition(layout.title);
-    addChild(title, 13);
+    addChild(title, kTitleZ);
 
     auto touches = engine::TouchListener::create();
     touches->onBegan = [this](engine::Touch& t) {
@@ -88,17 +98,13 @@ bool PageMenu::init() {
 
 void PageMenu::createMenu() {
     float w = visibleSize.width, h = visibleSize.height;
-    auto background = engine::Sprite::create("res/bg_game.png");
-    background->setScale(w / background->getContentSize().width,
-                         h / background->getContentSize().height);
-    background->setPosition(w / 2, h / 2);
-    addChild(background, 0);
+    addStretchedBackground(this, "res/bg_game.png", visibleSize, kBackgroundZ);
 
     auto root = engine::NodeFile::load(settings_.nodeFile);
     carousel = root.get();
     scale_ = h / kNodeFileHeight;
     carousel->setScale(scale_);
-    addChild(root, 10);
+    addChild(root, kCarouselZ);
 
     // A stored page that the node file lacks starts on the nearest page it has.
     if (engine::Node* start = nearestPage(readSetting(settings_.pageKey))) {
@@ -108,7 +114,7 @@ void PageMenu::createMenu() {
 }
 
 engine::Node* PageMenu::page(int number) const {
-    return carousel->getChildByName("bg_scene_" + std::to_string(number));
+    return carousel->getChildByName(kPageNamePrefix + std::to_string(number));
 }
 
 engine::Node* PageMenu::nearestPage(int number) const {
@@ -211,7 +217,7 @@ void PageMenu::goHome() {
 }
 
 void PageMenu::onKeyReleased(engine::KeyCode key) {
-    if (key == engine::KeyCode::Escape || key == engine::KeyCode::Backspace)
+    if (isBackKey(key))
         goHome();
 }
 

@@ -9,6 +9,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/KeyValueStore.h"
+#include "engine/Sprite.h"
 #include "engine/testing/Harness.h"
 #include "shell/MainMenuScene.h"
 #include "shell/StartMenuScene.h"
@@ -262,24 +263,33 @@ TEST_F(PageMenus, OtherKeysDoNothing) {
     EXPECT_NE(dynamic_cast<MainMenuScene*>(harness.scene()->getChildren().front().get()), nullptr);
 }
 
-TEST_F(PageMenus, ButtonsStandOnTheSafeAreaCorners) {
-    engine::testing::Harness own({1280, 720}, {40, 10, 1200, 700});
+TEST_F(PageMenus, ButtonsStandOnTheCornersOfTheCutSafeAreaAndTheTitleOverThePages) {
+    // Insets of 40 and 20: the left one is cut to 24, so the safe area is
+    // x 24 to 1260 and y 10 to 710.
+    engine::testing::Harness own({1280, 720}, {40, 10, 1220, 700});
     engine::FileUtils::instance().setAssetRoot(APP_TEST_FIXTURES);
     own.runScene(MainMenuScene::createScene());
-    // Missing pictures are 100 x 100: the home button scaled to 72 high.
+    // Missing pictures are 100 x 100: the home button is scaled to 72 high,
+    // the music toggle to 64.8 and the title to 122.4.
     auto* home = own.find([](const engine::Node& n) { return n.getLocalZOrder() == 3; });
     ASSERT_NE(home, nullptr);
-    // The safe area's left inset 40 is cut to 24 (its right inset is 40 too: equal, unchanged).
-    engine::Rect safe = GameApp::getSafeAreaRect();
-    EXPECT_FLOAT_EQ(home->getPositionX(), safe.minX() + 36);
-    EXPECT_FLOAT_EQ(home->getPositionY(), safe.maxY() - 36);
+    EXPECT_EQ(home->getPosition(), Vec2(60, 674));
+    EXPECT_FLOAT_EQ(home->getScale(), 0.72f);
     auto* music = own.find([](const engine::Node& n) {
         return n.getLocalZOrder() == 10 && dynamic_cast<const engine::Button*>(&n);
     });
     ASSERT_NE(music, nullptr);
-    EXPECT_FLOAT_EQ(music->getPositionX(), safe.maxX() - 36);
-    EXPECT_FLOAT_EQ(music->getPositionY(), safe.maxY() - 36);
+    EXPECT_EQ(music->getPosition(), Vec2(1224, 674));
     EXPECT_FLOAT_EQ(music->getScale(), 0.648f);
+    auto* title = own.find([](const engine::Node& n) {
+        auto* sprite = dynamic_cast<const engine::Sprite*>(&n);
+        return sprite && sprite->getPictureName() == "res/cat_title.png";
+    });
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getLocalZOrder(), 13);
+    EXPECT_FLOAT_EQ(title->getPositionX(), 640);
+    EXPECT_FLOAT_EQ(title->getPositionY(), 0.86f * 720);
+    EXPECT_FLOAT_EQ(title->getScale(), 1.224f);
 }
 
 }  // namespace

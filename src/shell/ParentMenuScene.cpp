@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/AdmobHelper.h"
+#include "app/BackKey.h"
 #include "app/GameApp.h"
 #include "app/SceneFactory.h"
 #include "app/StoredSettings.h"
@@ -16,6 +17,7 @@
 #include "engine/Sprite.h"
 #include "shell/QuitDialog.h"
 #include "shell/StartMenuScene.h"
+#include "shell/StretchedBackground.h"
 
 namespace tandorel {
 namespace {
@@ -109,12 +111,7 @@ bool ParentMenuScene::init() {
 
 void ParentMenuScene::createMenu() {
     buttonsEnabled = true;
-    const float W = visibleSize.width, H = visibleSize.height;
-    auto background = engine::Sprite::create("res/bg_game.png");
-    engine::Size picture = background->getContentSize();
-    background->setScale(W / picture.width, H / picture.height);
-    background->setPosition(W / 2, H / 2);
-    addChild(background, kBackgroundZ);
+    addStretchedBackground(this, "res/bg_game.png", visibleSize, kBackgroundZ);
 
     addTopButtons();
     const Layout geometry = layout(visibleSize, safeArea);
@@ -123,7 +120,7 @@ void ParentMenuScene::createMenu() {
 
     auto keys = engine::KeyboardListener::create();
     keys->onReleased = [this](engine::KeyCode key) {
-        if (key == engine::KeyCode::Escape || key == engine::KeyCode::Backspace)
+        if (isBackKey(key))
             showQuit();
     };
     addKeyboardListener(keys);
@@ -188,12 +185,12 @@ void ParentMenuScene::addGrid(const Layout& geometry) {
         // depends on its value.
         engine::KeyValueStore::instance().getBool(std::string(app.icon), true);
         if (!AdmobHelper::isAppInstalled(std::string(app.storeId))) {
-            auto badge = engine::Sprite::create(kBadgePicture);
-            badge->setScale(icon->getScale());
-            badge->setPosition(icon->getPosition());
-            badge->setOpacity(0);
-            addChild(badge, kBadgeZ);
-            badge->runAction(engine::RepeatForever::create(engine::Sequence::create({
+            auto newBadge = engine::Sprite::create(kBadgePicture);
+            newBadge->setScale(icon->getScale());
+            newBadge->setPosition(icon->getPosition());
+            newBadge->setOpacity(0);
+            addChild(newBadge, kBadgeZ);
+            newBadge->runAction(engine::RepeatForever::create(engine::Sequence::create({
                 engine::FadeIn::create(kBadgeFadeInSeconds),
                 engine::DelayTime::create(kBadgeShownSeconds),
                 engine::FadeOut::create(kBadgeFadeOutSeconds),

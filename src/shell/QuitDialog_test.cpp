@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "app/AdmobHelper.h"
+#include "engine/ColorLayer.h"
 #include "engine/FileUtils.h"
+#include "engine/Sprite.h"
 #include "engine/testing/TestPng.h"
 #include "testing/MenuTesting.h"
 
@@ -83,6 +85,33 @@ TEST(QuitDialog, CoversTheScreenInUnitsOfItsHeightOverFourHundredEighty) {
             EXPECT_EQ(button->getPosition(), p.position) << p.picture;
         }
     }
+}
+
+TEST(QuitDialog, DrawsTheCoverUnderTheBoardUnderItsButtonsUnderTheTitle) {
+    Page page;
+    page.toggle();
+    engine::Node* dialog = page.dialog();
+    ASSERT_NE(dialog, nullptr);
+    auto* cover = dynamic_cast<engine::ColorLayer*>(dialog->getChildByTag(1000));
+    ASSERT_NE(cover, nullptr);
+    EXPECT_EQ(cover->getLocalZOrder(), 0);
+    EXPECT_EQ(cover->getColor(), (engine::Color3{0, 0, 0}));
+    EXPECT_EQ(cover->getOpacity(), 100);
+    auto* board = page.harness.find([](const engine::Node& n) {
+        auto* sprite = dynamic_cast<const engine::Sprite*>(&n);
+        return sprite && sprite->getPictureName() == "res/lumabloom/bg_review.png";
+    });
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->getParent(), dialog);
+    EXPECT_EQ(board->getLocalZOrder(), 1);
+    EXPECT_EQ(board->getPosition(), engine::Vec2(0, 0));
+    for (const char* picture : {kRate, kCancel, kExit})
+        EXPECT_EQ(buttonShowing(page.harness, picture)->getLocalZOrder(), 2) << picture;
+    auto titles = testing::labelsReading(page.harness, "Thoát Game?");
+    ASSERT_EQ(titles.size(), 1u);
+    EXPECT_EQ(titles[0]->getLocalZOrder(), 10);
+    EXPECT_EQ(titles[0]->getFontFile(), "fonts/aachenb.ttf");
+    EXPECT_EQ(titles[0]->getFontSize(), 100);
 }
 
 TEST(QuitDialog, ASecondTapWhileItShrinksDoesNothing) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/BackKey.h"
 #include "app/GameApp.h"
 #include "app/SceneFactory.h"
 #include "app/StoredSettings.h"
@@ -11,6 +12,7 @@
 #include "engine/MessageBox.h"
 #include "shell/GameRegistry.h"
 #include "shell/StartMenuScene.h"
+#include "shell/StretchedBackground.h"
 
 namespace tandorel {
 namespace {
@@ -84,14 +86,9 @@ bool SettingGameScene::init() {
 }
 
 void SettingGameScene::createMenu() {
-    const float W = visibleSize.width;
     const float H = visibleSize.height;
 
-    auto background = engine::Sprite::create(kBackgroundPicture);
-    engine::Size picture = background->getContentSize();
-    background->setScale(W / picture.width, H / picture.height);
-    background->setPosition(W / 2, H / 2);
-    addChild(background, kBackgroundZ);
+    addStretchedBackground(this, kBackgroundPicture, visibleSize, kBackgroundZ);
 
     auto home = engine::Button::create(kHomePicture, kHomePressedPicture);
     home->setScale9Enabled(true);
@@ -165,7 +162,7 @@ void SettingGameScene::toggleGame(size_t entry, engine::Sprite* offMarker) {
 }
 
 void SettingGameScene::onKeyReleased(engine::KeyCode key) {
-    if (key == engine::KeyCode::Escape || key == engine::KeyCode::Backspace)
+    if (isBackKey(key))
         openStartMenu();
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/BackKey.h"
 #include "app/GameApp.h"
 #include "app/SceneFactory.h"
 #include "app/StoredSettings.h"
@@ -20,6 +21,7 @@
 #include "shell/ParentMenuScene.h"
 #include "shell/QuitDialog.h"
 #include "shell/SettingGameScene.h"
+#include "shell/StretchedBackground.h"
 #include "shell/TestMenuScene.h"
 
 namespace tandorel {
@@ -121,14 +123,12 @@ bool StartMenuScene::init() {
 
 void StartMenuScene::addBackground() {
     const float W = visibleSize.width, H = visibleSize.height;
-    auto game = engine::Sprite::create("res/bg_game.png");
-    engine::Size picture = game->getContentSize();
-    backgroundScale = {W / picture.width, H / picture.height};
-    for (auto& sprite : {game, engine::Sprite::create("res/bg_menu.png")}) {
-        sprite->setScale(backgroundScale.x, backgroundScale.y);
-        sprite->setPosition(W / 2, H / 2);
-        addChild(sprite, kBackgroundZ);
-    }
+    backgroundScale = addStretchedBackground(this, "res/bg_game.png", visibleSize, kBackgroundZ);
+    // The menu's picture takes the stretch of the one under it.
+    auto menu = engine::Sprite::create("res/bg_menu.png");
+    menu->setScale(backgroundScale.x, backgroundScale.y);
+    menu->setPosition(W / 2, H / 2);
+    addChild(menu, kBackgroundZ);
 
     auto panel = engine::Sprite::create("res/menu/btn_bg.png");
     panel->setScale(kPanelHeight * H / panel->getContentSize().height);
@@ -214,7 +214,7 @@ void StartMenuScene::addListeners() {
 
     auto keys = engine::KeyboardListener::create();
     keys->onReleased = [this](engine::KeyCode key) {
-        if (key == engine::KeyCode::Escape || key == engine::KeyCode::Backspace)
+        if (isBackKey(key))
             showQuit();
     };
     addKeyboardListener(keys);

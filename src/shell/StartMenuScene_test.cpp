@@ -147,6 +147,45 @@ TEST(StartMenu, PlacesItsButtonsOnBackgroundPixelsAndByTheScreenHeight) {
     }
 }
 
+TEST(StartMenu, StacksItsPiecesInTheirOrderAndSizesThePanelAndPlateByTheScreenHeight) {
+    Menu menu;
+    menu.open();
+    auto sprite = [&](const char* picture) {
+        return menu.harness.find([&](const engine::Node& n) {
+            auto* s = dynamic_cast<const engine::Sprite*>(&n);
+            return s && s->getPictureName() == picture;
+        });
+    };
+    struct Case {
+        const char* picture;
+        engine::Node* node;
+        int z;
+    };
+    const Case cases[] = {
+        {kGames, menu.button(kGames), 9},
+        {kLearn, menu.button(kLearn), 10},
+        {kTest, menu.button(kTest), 10},
+        {"res/menu/btn_bg.png", sprite("res/menu/btn_bg.png"), 18},
+        {kParents, menu.button(kParents), 19},
+        {"res/menu/bg_setting.png", sprite("res/menu/bg_setting.png"), 20},
+        {kGear, menu.button(kGear), 21},
+        {kMusicOn, menu.button(kMusicOn), 100},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(c.node, nullptr) << c.picture;
+        EXPECT_EQ(c.node->getLocalZOrder(), c.z) << c.picture;
+    }
+    // Both are 100 x 100 placeholders on a screen 720 high.
+    engine::Rect panel = Harness::screenBox(sprite("res/menu/btn_bg.png"));
+    EXPECT_NEAR(panel.size.height, 0.275f * 720, 1e-3);
+    EXPECT_NEAR(panel.midX(), 640, 1e-3);
+    EXPECT_NEAR(panel.midY(), 0.4f * 0.275f * 720, 1e-3);
+    engine::Rect plate = Harness::screenBox(sprite("res/menu/bg_setting.png"));
+    EXPECT_NEAR(plate.size.height, 0.11f * 720, 1e-3);
+    EXPECT_NEAR(plate.midX(), 640, 1e-3);
+    EXPECT_NEAR(plate.midY(), 0.155f * 720, 1e-3);
+}
+
 TEST(StartMenu, TheFigurePlaysTheAnimationOfOneRandomBitOnItsBackgroundPixel) {
     struct Case {
         uint32_t random;

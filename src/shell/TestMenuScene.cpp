@@ -24,7 +24,14 @@ engine::RefPtr<engine::Scene> createTestScene(const char* name) {
 }
 
 constexpr PageMenuSettings kTestMenu{
-    "test_scene.csb", 19, settings::kTestPage, 17, 18, false, testSceneName, createTestScene,
+    .nodeFile = "test_scene.csb",
+    .pageCount = 19,
+    .pageKey = settings::kTestPage,
+    .fallbackFarLeft = 17,
+    .fallbackOtherwise = 18,
+    .resetLastDeltaOnTouch = false,
+    .sceneNameForPage = testSceneName,
+    .createPageScene = createTestScene,
 };
 
 }  // namespace

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "engine/Listeners.h"
+
+namespace tandorel {
+
+// Every scene takes the escape key and backspace alike as the back key.
+inline bool isBackKey(engine::KeyCode key) {
+    return key == engine::KeyCode::Escape || key == engine::KeyCode::Backspace;
+}
+
+}  // namespace tandorel

@@ -1,0 +1,18 @@
+#include "shell/StretchedBackground.h"
+
+#include "engine/Sprite.h"
+
+namespace tandorel {
+
+engine::Vec2 addStretchedBackground(engine::Node* layer, const std::string& picture,
+                                    engine::Size visibleSize, int z) {
+    auto background = engine::Sprite::create(picture);
+    const engine::Size size = background->getContentSize();
+    const engine::Vec2 scale{visibleSize.width / size.width, visibleSize.height / size.height};
+    background->setScale(scale.x, scale.y);
+    background->setPosition(visibleSize.width / 2, visibleSize.height / 2);
+    layer->addChild(background, z);
+    return scale;
+}
+
+}  // namespace tandorel

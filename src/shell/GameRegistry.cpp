@@ -5,6 +5,7 @@
 #include "app/StoredSettings.h"
 #include "engine/Random.h"
 #include "games/ColorPairGame.h"
+#include "games/HangClothGame.h"
 
 namespace tandorel {
 namespace {
@@ -21,7 +22,7 @@ constexpr GameEntry kGames[] = {
     {"ColorPatternGame", nullptr},
     {"DirtyClothGame", nullptr},
     {"FlipFlopsGame", nullptr},
-    {"HangClothGame", nullptr},
+    {"HangClothGame", &HangClothGame::createScene},
     {"HarvestFruitGameScene", nullptr},
     {"MatchClothGame", nullptr},
     {"MatchNumberGame", nullptr},

@@ -6,6 +6,7 @@
 #include "engine/Random.h"
 #include "games/ColorPairGame.h"
 #include "games/HangClothGame.h"
+#include "games/MatchNumberGame.h"
 
 namespace tandorel {
 namespace {
@@ -25,7 +26,7 @@ constexpr GameEntry kGames[] = {
     {"HangClothGame", &HangClothGame::createScene},
     {"HarvestFruitGameScene", nullptr},
     {"MatchClothGame", nullptr},
-    {"MatchNumberGame", nullptr},
+    {"MatchNumberGame", &MatchNumberGame::createScene},
     {"ShapeGameScene", nullptr},
     {"ShapePuzzleGame", nullptr},
     {"WhatTimeGame", nullptr},

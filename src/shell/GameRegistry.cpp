@@ -7,6 +7,8 @@
 #include "games/ColorPairGame.h"
 #include "games/ColorPatternGame.h"
 #include "games/DirtyClothGame.h"
+#include "games/HangClothGame.h"
+#include "games/MatchNumberGame.h"
 #include "games/ShapePuzzleGame.h"
 
 namespace tandorel {
@@ -24,10 +26,10 @@ constexpr GameEntry kGames[] = {
     {"ColorPatternGame", &ColorPatternGame::createScene},
     {"DirtyClothGame", &DirtyClothGame::createScene},
     {"FlipFlopsGame", nullptr},
-    {"HangClothGame", nullptr},
+    {"HangClothGame", &HangClothGame::createScene},
     {"HarvestFruitGameScene", nullptr},
     {"MatchClothGame", nullptr},
-    {"MatchNumberGame", nullptr},
+    {"MatchNumberGame", &MatchNumberGame::createScene},
     {"ShapeGameScene", nullptr},
     {"ShapePuzzleGame", &ShapePuzzleGame::createScene},
     {"WhatTimeGame", nullptr},

@@ -5,6 +5,7 @@
 #include "app/StoredSettings.h"
 #include "engine/Random.h"
 #include "games/ColorPairGame.h"
+#include "games/MatchClothGame.h"
 
 namespace tandorel {
 namespace {
@@ -23,7 +24,7 @@ constexpr GameEntry kGames[] = {
     {"FlipFlopsGame", nullptr},
     {"HangClothGame", nullptr},
     {"HarvestFruitGameScene", nullptr},
-    {"MatchClothGame", nullptr},
+    {"MatchClothGame", &MatchClothGame::createScene},
     {"MatchNumberGame", nullptr},
     {"ShapeGameScene", nullptr},
     {"ShapePuzzleGame", nullptr},

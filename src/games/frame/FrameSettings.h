@@ -72,9 +72,9 @@ struct DragRules {
 // a touch the system cancels ends like a lifted one. An empty handler does
 // nothing.
 struct TapRules {
-    std::function<void(engine::Touch&)> began;
-    std::function<void(engine::Touch&)> moved;
-    std::function<void(engine::Touch&)> ended;
+    std::function<void(engine::Touch&)> began = {};
+    std::function<void(engine::Touch&)> moved = {};
+    std::function<void(engine::Touch&)> ended = {};
 };
 
 // The values in which one game's frame differs from another's.

@@ -5,6 +5,7 @@
 #include "app/StoredSettings.h"
 #include "engine/Random.h"
 #include "games/ColorPairGame.h"
+#include "games/FlipFlopsGame.h"
 #include "games/MatchClothGame.h"
 
 namespace tandorel {
@@ -21,7 +22,7 @@ constexpr GameEntry kGames[] = {
     {"ColorPairGame", &ColorPairGame::createScene},
     {"ColorPatternGame", nullptr},
     {"DirtyClothGame", nullptr},
-    {"FlipFlopsGame", nullptr},
+    {"FlipFlopsGame", &FlipFlopsGame::createScene},
     {"HangClothGame", nullptr},
     {"HarvestFruitGameScene", nullptr},
     {"MatchClothGame", &MatchClothGame::createScene},

@@ -15,6 +15,7 @@
 #include "engine/Sprite.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/TestPng.h"
+#include "games/FlipFlopsGame.h"
 #include "games/MatchClothGame.h"
 
 namespace tandorel {
@@ -36,8 +37,14 @@ void matchClothPictures() {
     files.addMemoryFile("res/hang/short.png", engine::testing::solidPng(60, 40));
 }
 
+void flipFlopsPictures() {
+    engine::FileUtils::instance().addMemoryFile("res/hang/sandal.png",
+                                                engine::testing::solidPng(60, 100));
+}
+
 const PairGame kGames[] = {
     {"MatchClothGame", &MatchClothGame::createScene, &matchClothPictures},
+    {"FlipFlopsGame", &FlipFlopsGame::createScene, &flipFlopsPictures},
 };
 
 // What the two pieces of a pair share: the colour of the piece and the
@@ -115,189 +122,167 @@ bool isRightSound(const std::string& path) {
            path == "res/snd/right_2.mp3";
 }
 
-// One game of the table, dealt with a fixed seed and waited until taps count.
-class PairTapsTest : public ::testing::Test {
-  protected:
-    void start(const PairGame& game, uint32_t seed = 5) {
+// One game of the table on a fresh engine, dealt with a seed and run for
+// `opened` seconds (at 1 s the gate opens and the pieces have grown).
+struct Dealt {
+    Dealt(const PairGame& game, uint32_t seed, double opened = 1.0, bool easy = false) {
         game.registerPictures();
+        writeSetting(settings::kEasyRounds, easy);
         harness.setRandomSeed(seed);
         harness.runScene(game.createScene());
-        harness.advanceSeconds(1.0);
+        harness.advanceSeconds(opened);
         round = readRound(harness);
-        itemScale = round.pieces.empty() ? 0 : round.pieces.front()->getScale();
     }
-    void tapPiece(int i) { harness.tap(round.pieces[i]->getPosition()); }
+    void tap(int i) { harness.tap(round.pieces[i]->getPosition()); }
+    engine::Sprite& piece(int i) const { return *round.pieces[i]; }
 
     engine::testing::Harness harness{{1280, 720}};
     Round round;
-    float itemScale = 0;
 };
 
-TEST_F(PairTapsTest, TapsBeforeTheGateOpensOrWhileAPairIsJudgedChangeNothing) {
+TEST(PairTaps, TapsBeforeTheGateOpensOrWhileAPairIsJudgedChangeNothing) {
     for (const PairGame& game : kGames) {
-        game.registerPictures();
-        harness.setRandomSeed(5);
-        harness.runScene(game.createScene());
-        harness.advanceSeconds(0.9);
-        round = readRound(harness);
-        ASSERT_FALSE(round.pieces.empty()) << game.name;
-        tapPiece(0);
+        Dealt d(game, 5, 0.9);
+        ASSERT_FALSE(d.round.pieces.empty()) << game.name;
+        d.tap(0);
         EXPECT_EQ(countEffects(PairTaps::kClick), 0) << game.name;
 
-        harness.advanceSeconds(0.1);
-        tapPiece(0);
-        tapPiece(round.strangerOf(0));
-        const int third = round.strangerOf(round.strangerOf(0));
-        tapPiece(third);  // within the 0.4 s of judging
+        d.harness.advanceSeconds(0.1);
+        d.tap(0);
+        const int stranger = d.round.strangerOf(0);
+        d.tap(stranger);
+        const int third = d.round.strangerOf(stranger);
+        d.tap(third);  // within the 0.4 s of judging
         EXPECT_EQ(countEffects(PairTaps::kClick), 2) << game.name;
-        EXPECT_EQ(round.pieces[third]->getNumberOfRunningActions(), 0) << game.name;
+        EXPECT_EQ(d.piece(third).getNumberOfRunningActions(), 0) << game.name;
     }
 }
 
-TEST_F(PairTapsTest, EmptyGroundAndTheSelectedPieceAreNotTaps) {
+TEST(PairTaps, EmptyGroundAndTheSelectedPieceAreNotTaps) {
     for (const PairGame& game : kGames) {
-        start(game);
-        tapPiece(0);
-        harness.tap({5, 5});
-        tapPiece(0);
-        harness.advanceSeconds(0.1);
+        Dealt d(game, 5);
+        const float itemScale = d.piece(0).getScale();
+        d.tap(0);
+        d.harness.tap({5, 5});
+        d.tap(0);
         EXPECT_EQ(countEffects(PairTaps::kClick), 1) << game.name;
         // Still pulsing, on and on.
-        harness.advanceSeconds(2.0);
-        EXPECT_GT(round.pieces[0]->getScale(), itemScale) << game.name;
-        EXPECT_EQ(round.pieces[0]->getNumberOfRunningActions(), 1) << game.name;
-        harness.advanceSeconds(0.3);
+        d.harness.advanceSeconds(2.0);
+        EXPECT_EQ(d.piece(0).getNumberOfRunningActions(), 1) << game.name;
+        d.harness.advanceSeconds(0.1);
+        EXPECT_GT(d.piece(0).getScale(), itemScale) << game.name;
         EXPECT_EQ(countEffects("res/snd/wrong_0.mp3"), 0) << game.name;
     }
 }
 
-TEST_F(PairTapsTest, ARightPairInEitherOrderShrinksAwayWithTwoSparkles) {
+TEST(PairTaps, ARightPairInEitherOrderShrinksAwayWithTwoSparkles) {
     for (const PairGame& game : kGames) {
         for (bool partnerFirst : {false, true}) {
-            engine::testing::Harness h({1280, 720});
-            game.registerPictures();
-            h.setRandomSeed(9);
-            h.runScene(game.createScene());
-            h.advanceSeconds(1.0);
-            Round r = readRound(h);
-            const int first = partnerFirst ? r.partnerOf(0) : 0;
-            const int second = partnerFirst ? 0 : r.partnerOf(0);
-            ASSERT_GE(r.partnerOf(0), 0) << game.name;
-            engine::Sprite* a = r.pieces[first];
-            engine::Sprite* b = r.pieces[second];
-            h.tap(a->getPosition());
-            h.tap(b->getPosition());
-            const double tapped = now() - h.frameInterval();
-            h.advanceFrames(1);
+            Dealt d(game, 9);
+            ASSERT_GE(d.round.partnerOf(0), 0) << game.name;
+            const int first = partnerFirst ? d.round.partnerOf(0) : 0;
+            const int second = partnerFirst ? 0 : d.round.partnerOf(0);
+            engine::Sprite& a = d.piece(first);
+            engine::Sprite& b = d.piece(second);
+            d.tap(first);
+            d.tap(second);
+            const double tapped = now() - d.harness.frameInterval();
+            d.harness.advanceFrames(1);
             EXPECT_EQ(countEffects(PairTaps::kClick), 2) << game.name;
             EXPECT_EQ(countEffects("res/snd/magic.mp3"), 2) << game.name;
             auto played = engine::AudioEngine::instance().effectsPlayed();
             auto right = std::find_if(played.begin(), played.end(), isRightSound);
             ASSERT_NE(right, played.end()) << game.name;
-            EXPECT_NEAR(timeOfLastEffect(*right), tapped + h.frameInterval(), 1e-9) << game.name;
-            EXPECT_EQ(a->getTag(), 151 + first + second + 52) << game.name;
-            EXPECT_EQ(b->getTag(), 151 + second + 52) << game.name;
-            h.advanceSeconds(0.3);
-            EXPECT_EQ(a->getScale(), 0) << game.name;
-            EXPECT_EQ(b->getScale(), 0) << game.name;
+            EXPECT_NEAR(timeOfLastEffect(*right), tapped + d.harness.frameInterval(), 1e-9)
+                << game.name;
+            EXPECT_EQ(a.getTag(), 151 + first + second + 52) << game.name;
+            EXPECT_EQ(b.getTag(), 151 + second + 52) << game.name;
+            d.harness.advanceSeconds(0.3);
+            EXPECT_EQ(a.getScale(), 0) << game.name;
+            EXPECT_EQ(b.getScale(), 0) << game.name;
 
-            // The next tap counts at once, and the found pieces are found no more.
-            h.tap(a->getPosition());
-            h.tap(b->getPosition());
+            // Found pieces are found no more, and the next tap counts at once.
+            d.tap(first);
+            d.tap(second);
             EXPECT_EQ(countEffects(PairTaps::kClick), 2) << game.name;
-            const int next = r.strangerOf(0);
-            h.tap(r.pieces[next]->getPosition());
+            d.tap(d.round.strangerOf(0));
             EXPECT_EQ(countEffects(PairTaps::kClick), 3) << game.name;
         }
     }
 }
 
-TEST_F(PairTapsTest, AWrongPairPulsesOnceThenSoundsWrongAndSpringsBack) {
+TEST(PairTaps, AWrongPairPulsesOnceThenSoundsWrongAndSpringsBack) {
     for (const PairGame& game : kGames) {
-        start(game);
-        const int stranger = round.strangerOf(0);
-        tapPiece(0);
-        harness.advanceSeconds(0.1);
-        tapPiece(stranger);
-        const double tapped = now() - harness.frameInterval();
-        harness.advanceSeconds(0.2);
-        EXPECT_GT(round.pieces[stranger]->getScale(), itemScale) << game.name;
+        Dealt d(game, 5);
+        const float itemScale = d.piece(0).getScale();
+        const int stranger = d.round.strangerOf(0);
+        d.tap(0);
+        d.harness.advanceSeconds(0.1);
+        d.tap(stranger);
+        const double tapped = now() - d.harness.frameInterval();
+        d.harness.advanceSeconds(0.2);
+        EXPECT_GT(d.piece(stranger).getScale(), itemScale) << game.name;
         EXPECT_EQ(countEffects("res/snd/wrong_0.mp3"), 0) << game.name;
-        harness.advanceSeconds(0.25);
+        d.harness.advanceSeconds(0.25);
         EXPECT_EQ(countEffects("res/snd/wrong_0.mp3"), 1) << game.name;
-        EXPECT_NEAR(timeOfLastEffect("res/snd/wrong_0.mp3"), tapped + 0.4 + harness.frameInterval(),
-                    harness.frameInterval() + 1e-9)
+        EXPECT_NEAR(timeOfLastEffect("res/snd/wrong_0.mp3"),
+                    tapped + 0.4 + d.harness.frameInterval(), d.harness.frameInterval() + 1e-9)
             << game.name;
         for (int i : {0, stranger}) {
-            EXPECT_FLOAT_EQ(round.pieces[i]->getScale(), itemScale) << game.name;
-            EXPECT_EQ(round.pieces[i]->getNumberOfRunningActions(), 0) << game.name;
-            EXPECT_EQ(round.pieces[i]->getTag(), 151 + i) << game.name;
+            EXPECT_FLOAT_EQ(d.piece(i).getScale(), itemScale) << game.name;
+            EXPECT_EQ(d.piece(i).getNumberOfRunningActions(), 0) << game.name;
+            EXPECT_EQ(d.piece(i).getTag(), 151 + i) << game.name;
         }
         // Nothing stays selected: the piece first tapped is a first tap again.
-        tapPiece(0);
-        EXPECT_EQ(round.pieces[0]->getNumberOfRunningActions(), 1) << game.name;
-        EXPECT_EQ(round.pieces[stranger]->getNumberOfRunningActions(), 0) << game.name;
+        d.tap(0);
+        EXPECT_EQ(d.piece(0).getNumberOfRunningActions(), 1) << game.name;
+        EXPECT_EQ(d.piece(stranger).getNumberOfRunningActions(), 0) << game.name;
     }
 }
 
-TEST_F(PairTapsTest, APieceOfTheSameColourButAnotherPairIsNoMatch) {
+TEST(PairTaps, APieceOfTheSameColourButAnotherPairIsNoMatch) {
     for (const PairGame& game : kGames) {
         // A seed whose round has two pairs of one colour, told apart by their pattern.
-        for (uint32_t seed = 1; seed < 200; ++seed) {
-            engine::testing::Harness h({1280, 720});
-            game.registerPictures();
-            h.setRandomSeed(seed);
-            h.runScene(game.createScene());
-            h.advanceSeconds(1.0);
-            Round r = readRound(h);
-            int first = -1, second = -1;
-            for (int i = 0; i < static_cast<int>(r.pieces.size()) && first < 0; ++i) {
-                for (int j = 0; j < static_cast<int>(r.pieces.size()); ++j) {
-                    if (r.pieces[i]->getColor() == r.pieces[j]->getColor() &&
-                        lookOf(*r.pieces[i]) != lookOf(*r.pieces[j])) {
-                        first = i, second = j;
-                        break;
-                    }
+        bool found = false;
+        for (uint32_t seed = 1; seed < 200 && !found; ++seed) {
+            Dealt d(game, seed);
+            const int n = static_cast<int>(d.round.pieces.size());
+            for (int i = 0; i < n && !found; ++i) {
+                for (int j = 0; j < n && !found; ++j) {
+                    if (d.piece(i).getColor() != d.piece(j).getColor() ||
+                        lookOf(d.piece(i)) == lookOf(d.piece(j)))
+                        continue;
+                    found = true;
+                    d.tap(i);
+                    d.tap(j);
+                    d.harness.advanceSeconds(0.5);
+                    EXPECT_EQ(countEffects("res/snd/wrong_0.mp3"), 1) << game.name << seed;
+                    EXPECT_EQ(countEffects("res/snd/magic.mp3"), 0) << game.name << seed;
                 }
             }
-            if (first < 0)
-                continue;
-            h.tap(r.pieces[first]->getPosition());
-            h.tap(r.pieces[second]->getPosition());
-            h.advanceSeconds(0.5);
-            EXPECT_EQ(countEffects("res/snd/wrong_0.mp3"), 1) << game.name << " seed " << seed;
-            EXPECT_EQ(countEffects("res/snd/magic.mp3"), 0) << game.name << " seed " << seed;
-            return;
         }
-        ADD_FAILURE() << game.name << ": no round with two pairs of one colour";
+        EXPECT_TRUE(found) << game.name << ": no round with two pairs of one colour";
     }
 }
 
-TEST_F(PairTapsTest, FindingEveryPairEndsTheGameOnce) {
+TEST(PairTaps, FindingEveryPairEndsTheGameOnce) {
     for (const PairGame& game : kGames) {
         for (bool easy : {false, true}) {
-            engine::testing::Harness h({1280, 720});
-            game.registerPictures();
-            writeSetting(settings::kEasyRounds, easy);
-            h.setRandomSeed(13);
-            h.runScene(game.createScene());
-            h.advanceSeconds(1.0);
-            Round r = readRound(h);
-            std::vector<bool> found(r.pieces.size());
-            for (int i = 0; i < static_cast<int>(r.pieces.size()); ++i) {
+            Dealt d(game, 13, 1.0, easy);
+            std::vector<bool> found(d.round.pieces.size());
+            for (int i = 0; i < static_cast<int>(found.size()); ++i) {
                 if (found[i])
                     continue;
-                int partner = r.partnerOf(i);
+                const int partner = d.round.partnerOf(i);
                 ASSERT_GE(partner, 0) << game.name;
                 found[i] = found[partner] = true;
-                h.tap(r.pieces[i]->getPosition());
-                h.tap(r.pieces[partner]->getPosition());
-                h.advanceFrames(1);
+                d.tap(i);
+                d.tap(partner);
+                d.harness.advanceFrames(1);
             }
-            const int clicks = countEffects(PairTaps::kClick);
-            EXPECT_EQ(clicks, static_cast<int>(r.pieces.size())) << game.name;
-            h.advanceSeconds(2.8);
-            auto* dim = h.find([](const engine::Node& n) {
+            EXPECT_EQ(countEffects(PairTaps::kClick), static_cast<int>(found.size())) << game.name;
+            d.harness.advanceSeconds(2.8);
+            auto* dim = d.harness.find([](const engine::Node& n) {
                 return dynamic_cast<const engine::ColorLayer*>(&n) && n.getLocalZOrder() == 1000;
             });
             EXPECT_NE(dim, nullptr) << game.name << easy;

@@ -7,6 +7,7 @@
 #include "games/ColorPairGame.h"
 #include "games/FlipFlopsGame.h"
 #include "games/MatchClothGame.h"
+#include "games/WhatTimeGame.h"
 
 namespace tandorel {
 namespace {
@@ -29,7 +30,7 @@ constexpr GameEntry kGames[] = {
     {"MatchNumberGame", nullptr},
     {"ShapeGameScene", nullptr},
     {"ShapePuzzleGame", nullptr},
-    {"WhatTimeGame", nullptr},
+    {"WhatTimeGame", &WhatTimeGame::createScene},
     {"AlphabetTestScene", nullptr},
     {"CountingGameScene", nullptr},
     {"LogicGameScene", nullptr},

@@ -121,19 +121,15 @@ bool FlipFlopsGame::init() {
 
 void FlipFlopsGame::createNewGame() {
     frame.beginRound();
-    pieces.clear();
-    PairTaps::dealPairs(pieces, kKindCount, frame.roundPieceCount() / 2);
     RoundLayout layout = roundLayout(frame.getVisibleSize(), frame.isEasyRound());
-    for (size_t j = 0; j < pieces.size(); ++j) {
-        if (pieces[j] < kKindCount)
-            buildPair(static_cast<int>(j), layout);
-    }
+    pairTaps.dealPairs(frame.roundPieceCount() / 2, [&](int leftIndex, int rightIndex) {
+        buildPair(leftIndex, rightIndex, layout);
+    });
     frame.finishRound(layout.instructionY);
 }
 
-void FlipFlopsGame::buildPair(int leftIndex, const RoundLayout& layout) {
+void FlipFlopsGame::buildPair(int leftIndex, int rightIndex, const RoundLayout& layout) {
     const int32_t k = pieces[leftIndex];
-    const int rightIndex = pairTaps.indexOf(k + kKindCount);
     const int base = k % kColorCount;
     const int strap = PairTaps::drawColorOtherThan({base});
     engine::Node& left = addSandal(leftIndex, layout, colorTable[base], false);

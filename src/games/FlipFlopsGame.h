@@ -40,7 +40,7 @@ class FlipFlopsGame : public engine::Layer {
     void createNewGame();
 
   private:
-    void buildPair(int leftIndex, const RoundLayout& layout);
+    void buildPair(int leftIndex, int rightIndex, const RoundLayout& layout);
     engine::Node& addSandal(int index, const RoundLayout& layout, engine::Color3 tint,
                             bool mirrored);
 

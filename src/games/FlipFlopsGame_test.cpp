@@ -15,30 +15,23 @@
 #include "engine/Sprite.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/TestPng.h"
-#include "games/frame/ColorTable.h"
 #include "shell/GameRegistry.h"
+#include "testing/GameTesting.h"
 
 namespace tandorel {
 namespace {
 
 using engine::Vec2;
+using testing::colorNumber;
+using testing::countEffects;
+using testing::instruction;
+using testing::now;
+using testing::showsEndDialog;
+using testing::timeOfLastEffect;
 
 void registerPictures() {
     engine::FileUtils::instance().addMemoryFile("res/hang/sandal.png",
                                                 engine::testing::solidPng(60, 100));
-}
-
-int colorNumber(engine::Color3 tint) {
-    for (int k = 0; k < static_cast<int>(kColorTable.size()); ++k) {
-        if (kColorTable[k].color == tint)
-            return k;
-    }
-    return -1;
-}
-
-engine::Label* instruction(const engine::testing::Harness& harness) {
-    return static_cast<engine::Label*>(harness.find(
-        [](const engine::Node& n) { return dynamic_cast<const engine::Label*>(&n) != nullptr; }));
 }
 
 // A sandal as the child sees it: its side, colour, strap colour and pattern.

@@ -123,19 +123,15 @@ bool MatchClothGame::init() {
 
 void MatchClothGame::createNewGame() {
     frame.beginRound();
-    pieces.clear();
-    PairTaps::dealPairs(pieces, kKindCount, frame.roundPieceCount() / 2);
     RoundLayout layout = roundLayout(frame.getVisibleSize(), frame.isEasyRound());
-    for (size_t j = 0; j < pieces.size(); ++j) {
-        if (pieces[j] < kKindCount)
-            buildPair(static_cast<int>(j), layout);
-    }
+    pairTaps.dealPairs(frame.roundPieceCount() / 2, [&](int shirtIndex, int shortsIndex) {
+        buildPair(shirtIndex, shortsIndex, layout);
+    });
     frame.finishRound(layout.instructionY);
 }
 
-void MatchClothGame::buildPair(int shirtIndex, const RoundLayout& layout) {
+void MatchClothGame::buildPair(int shirtIndex, int shortsIndex, const RoundLayout& layout) {
     const int32_t k = pieces[shirtIndex];
-    const int shortsIndex = pairTaps.indexOf(k + kKindCount);
     const int base = k % kColorCount;
     engine::Node& shirt = addGarment(kShirtPicture, shirtIndex, layout, colorTable[base]);
     engine::Node& shorts = addGarment(kShortsPicture, shortsIndex, layout, colorTable[base]);

@@ -39,7 +39,7 @@ class MatchClothGame : public engine::Layer {
     void createNewGame();
 
   private:
-    void buildPair(int shirtIndex, const RoundLayout& layout);
+    void buildPair(int shirtIndex, int shortsIndex, const RoundLayout& layout);
     engine::Node& addGarment(const char* picture, int index, const RoundLayout& layout,
                              engine::Color3 tint);
 

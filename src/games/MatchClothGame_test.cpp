@@ -14,32 +14,25 @@
 #include "engine/Sprite.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/TestPng.h"
-#include "games/frame/ColorTable.h"
 #include "shell/GameRegistry.h"
+#include "testing/GameTesting.h"
 
 namespace tandorel {
 namespace {
 
 using engine::Vec2;
+using testing::colorNumber;
+using testing::countEffects;
+using testing::instruction;
+using testing::now;
+using testing::showsEndDialog;
+using testing::timeOfLastEffect;
 
 // A shirt higher than the shorts, so that the scale shows which one set it.
 void registerPictures() {
     auto& files = engine::FileUtils::instance();
     files.addMemoryFile("res/hang/shirt.png", engine::testing::solidPng(50, 80));
     files.addMemoryFile("res/hang/short.png", engine::testing::solidPng(60, 40));
-}
-
-int colorNumber(engine::Color3 tint) {
-    for (int k = 0; k < static_cast<int>(kColorTable.size()); ++k) {
-        if (kColorTable[k].color == tint)
-            return k;
-    }
-    return -1;
-}
-
-engine::Label* instruction(const engine::testing::Harness& harness) {
-    return static_cast<engine::Label*>(harness.find(
-        [](const engine::Node& n) { return dynamic_cast<const engine::Label*>(&n) != nullptr; }));
 }
 
 // A garment as the child sees it: what it is, its colour and its pattern

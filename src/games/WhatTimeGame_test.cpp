@@ -10,7 +10,6 @@
 #include "app/StoredSettings.h"
 #include "engine/AudioEngine.h"
 #include "engine/Button.h"
-#include "engine/ColorLayer.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Label.h"
@@ -18,11 +17,18 @@
 #include "engine/testing/Harness.h"
 #include "engine/testing/TestPng.h"
 #include "shell/GameRegistry.h"
+#include "testing/GameTesting.h"
 
 namespace tandorel {
 namespace {
 
 using engine::Vec2;
+using testing::colorNumber;
+using testing::countEffects;
+using testing::instruction;
+using testing::now;
+using testing::showsEndDialog;
+using testing::timeOfLastEffect;
 
 // At 720 high the clock is 468 points square: the 200-high face scales by 2.34.
 void registerPictures() {
@@ -39,23 +45,6 @@ engine::Sprite* spriteOf(const engine::testing::Harness& harness, const std::str
         auto* s = dynamic_cast<const engine::Sprite*>(&n);
         return s && s->getPictureName() == picture;
     }));
-}
-
-double now() {
-    return engine::Director::instance().getTotalTime();
-}
-
-double timeOfEffect(const std::string& path) {
-    for (const auto& e : engine::AudioEngine::instance().log()) {
-        if (e.kind == engine::AudioLogEntry::Kind::PlayEffect && e.path == path)
-            return e.time;
-    }
-    return -1;
-}
-
-int countEffects(const std::string& path) {
-    auto played = engine::AudioEngine::instance().effectsPlayed();
-    return static_cast<int>(std::count(played.begin(), played.end(), path));
 }
 
 // A round as the child sees it: the hour the hand shows, the tiles with
@@ -312,10 +301,10 @@ TEST(WhatTimeGame, TheRightTapSpeaksTheHourThenSoundsRightAndEndsTheGame) {
     h.advanceSeconds(4.0);
     h.tap(game.at(right));
     const double tapped = now() - h.frameInterval();
-    EXPECT_EQ(timeOfEffect("res/snd/magic.mp3"), tapped);
+    EXPECT_EQ(timeOfLastEffect("res/snd/magic.mp3"), tapped);
     const std::string hourSound = "res/snd/" + std::to_string(r.shownHour) + "clock.mp3";
     h.advanceSeconds(0.5);
-    EXPECT_NEAR(timeOfEffect(hourSound), tapped + 0.03, h.frameInterval() + 1e-9);
+    EXPECT_NEAR(timeOfLastEffect(hourSound), tapped + 0.03, h.frameInterval() + 1e-9);
     EXPECT_EQ(r.tiles[right]->getScale(), 0);
     EXPECT_EQ(r.numbers[right]->getScale(), 0);
     // Taps are over.
@@ -323,17 +312,11 @@ TEST(WhatTimeGame, TheRightTapSpeaksTheHourThenSoundsRightAndEndsTheGame) {
     h.tap(game.at(right));
     EXPECT_EQ(countEffects("res/snd/wrong_0.mp3"), 0);
     h.advanceSeconds(0.5);
-    auto played = engine::AudioEngine::instance().effectsPlayed();
-    auto rightSound = std::find_if(played.begin(), played.end(), [](const std::string& p) {
-        return p.rfind("res/snd/right_", 0) == 0;
-    });
-    ASSERT_NE(rightSound, played.end());
-    EXPECT_NEAR(timeOfEffect(*rightSound), tapped + 0.93, h.frameInterval() + 1e-9);
+    const std::string rightSound = testing::firstEffectStartingWith("res/snd/right_");
+    ASSERT_FALSE(rightSound.empty());
+    EXPECT_NEAR(timeOfLastEffect(rightSound), tapped + 0.93, h.frameInterval() + 1e-9);
     h.advanceSeconds(2.8);
-    EXPECT_NE(h.find([](const engine::Node& n) {
-        return dynamic_cast<const engine::ColorLayer*>(&n) && n.getLocalZOrder() == 1000;
-    }),
-              nullptr);
+    EXPECT_TRUE(showsEndDialog(h));
     EXPECT_EQ(countEffects("res/snd/win.wav"), 1);
 }
 
@@ -358,10 +341,7 @@ TEST(WhatTimeGame, AsksItsQuestionWithTheVoiceButtonLeftOfTheMusicButton) {
     engine::FileUtils::instance().addMemoryFile("res/menu/btn_voice_on.png",
                                                 engine::testing::solidPng(100, 50));
     harness.runScene(WhatTimeGame::createScene());
-    auto* label = static_cast<engine::Label*>(harness.find([](const engine::Node& n) {
-        auto* l = dynamic_cast<const engine::Label*>(&n);
-        return l && l->getLocalZOrder() == 100;
-    }));
+    engine::Label* label = instruction(harness);
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getString(), "Đồng hồ chỉ mấy giờ?");
     EXPECT_NEAR(label->getPositionY(), 657, 1e-3);

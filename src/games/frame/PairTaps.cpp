@@ -18,12 +18,12 @@ constexpr int kSparkleTypes = 3;
 
 }  // namespace
 
-PairTaps::PairTaps(GameFrame& frame, const std::vector<int32_t>& kinds, int kindCount)
+PairTaps::PairTaps(GameFrame& frame, std::vector<int32_t>& kinds, int kindCount)
     : frame(frame), kinds(kinds), kindCount(kindCount) {}
 
-void PairTaps::dealPairs(std::vector<int32_t>& kinds, int kindCount, int pairs) {
-    const size_t wanted = kinds.size() + 2 * static_cast<size_t>(pairs);
-    while (kinds.size() < wanted) {
+void PairTaps::dealPairs(int pairs, const std::function<void(int first, int partner)>& buildPair) {
+    kinds.clear();
+    while (static_cast<int>(kinds.size()) < 2 * pairs) {
         int32_t k = static_cast<int32_t>(engine::random32() % static_cast<uint32_t>(kindCount));
         if (std::find(kinds.begin(), kinds.end(), k) != kinds.end())
             continue;
@@ -34,6 +34,12 @@ void PairTaps::dealPairs(std::vector<int32_t>& kinds, int kindCount, int pairs) 
         size_t other = engine::random32() % kinds.size();
         std::swap(kinds[j], kinds[other]);
     }
+    for (size_t j = 0; j < kinds.size(); ++j) {
+        if (kinds[j] >= kindCount)
+            continue;
+        auto partner = std::find(kinds.begin(), kinds.end(), kinds[j] + kindCount);
+        buildPair(static_cast<int>(j), static_cast<int>(partner - kinds.begin()));
+    }
 }
 
 int PairTaps::drawColorOtherThan(std::initializer_list<int> others) {
@@ -42,15 +48,6 @@ int PairTaps::drawColorOtherThan(std::initializer_list<int> others) {
     while (std::find(others.begin(), others.end(), color) != others.end())
         color = static_cast<int>(engine::random32() % colors);
     return color;
-}
-
-int PairTaps::indexOf(int32_t kind) const {
-    auto at = std::find(kinds.begin(), kinds.end(), kind);
-    return at == kinds.end() ? -1 : static_cast<int>(at - kinds.begin());
-}
-
-TapRules PairTaps::tapRules() {
-    return {.ended = [this](engine::Touch& touch) { tapEnded(touch); }};
 }
 
 bool PairTaps::isPair(int first, int second) const {

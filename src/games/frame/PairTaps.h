@@ -1,13 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
 #include "engine/Action.h"
 #include "engine/Node.h"
 #include "engine/Touch.h"
-#include "games/frame/FrameSettings.h"
 #include "games/frame/GameFrame.h"
 
 namespace tandorel {
@@ -27,21 +27,20 @@ class PairTaps {
     // A found pair's tags are raised at least this much, out of the piece range.
     static constexpr int kFoundTagRaise = 52;
 
-    PairTaps(GameFrame& frame, const std::vector<int32_t>& kinds, int kindCount);
+    PairTaps(GameFrame& frame, std::vector<int32_t>& kinds, int kindCount);
     PairTaps(const PairTaps&) = delete;
     PairTaps& operator=(const PairTaps&) = delete;
 
-    // Appends `pairs` different first kinds below `kindCount`, each followed
-    // by its partner, then shuffles the list.
-    static void dealPairs(std::vector<int32_t>& kinds, int kindCount, int pairs);
+    // Deals the kinds afresh: `pairs` different first kinds below the kind
+    // count, each followed by its partner, shuffled. Then, in the order of
+    // their indices, builds each pair from the index of its first piece and
+    // that of its partner.
+    void dealPairs(int pairs, const std::function<void(int first, int partner)>& buildPair);
     // A colour number of the game colours, drawn again while it is one of `others`.
     static int drawColorOtherThan(std::initializer_list<int> others);
 
-    // The index of the piece of this kind; -1 when there is none.
-    int indexOf(int32_t kind) const;
-    // The rules to give the frame: taps are judged when the touch ends.
-    TapRules tapRules();
-    // The tap test at the touch's location (the frame has checked the gate).
+    // The tap test at the touch's location, for the frame's tap rules to call
+    // when a touch ends (the frame has checked the gate).
     void tapEnded(const engine::Touch& touch);
     // Judges the selected piece with `second`, the piece of index `index`
     // tapped after it: found, or sprung back.
@@ -52,7 +51,7 @@ class PairTaps {
     engine::RefPtr<engine::Action> pulse() const;
 
     GameFrame& frame;
-    const std::vector<int32_t>& kinds;
+    std::vector<int32_t>& kinds;
     int kindCount;
 };
 

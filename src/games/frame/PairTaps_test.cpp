@@ -8,8 +8,6 @@
 
 #include "app/StoredSettings.h"
 #include "engine/AudioEngine.h"
-#include "engine/ColorLayer.h"
-#include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
@@ -17,11 +15,18 @@
 #include "engine/testing/TestPng.h"
 #include "games/FlipFlopsGame.h"
 #include "games/MatchClothGame.h"
+#include "testing/GameTesting.h"
 
 namespace tandorel {
 namespace {
 
 using engine::Vec2;
+using testing::colorNumber;
+using testing::countEffects;
+using testing::instruction;
+using testing::now;
+using testing::showsEndDialog;
+using testing::timeOfLastEffect;
 
 // The pairing games, each with pictures of known sizes that do not overlap
 // on a 1280 x 720 screen.
@@ -99,29 +104,6 @@ Round readRound(const engine::testing::Harness& harness) {
     return round;
 }
 
-int countEffects(const std::string& path) {
-    auto played = engine::AudioEngine::instance().effectsPlayed();
-    return static_cast<int>(std::count(played.begin(), played.end(), path));
-}
-
-double timeOfLastEffect(const std::string& path) {
-    double time = -1;
-    for (const auto& e : engine::AudioEngine::instance().log()) {
-        if (e.kind == engine::AudioLogEntry::Kind::PlayEffect && e.path == path)
-            time = e.time;
-    }
-    return time;
-}
-
-double now() {
-    return engine::Director::instance().getTotalTime();
-}
-
-bool isRightSound(const std::string& path) {
-    return path == "res/snd/right_0.mp3" || path == "res/snd/right_1.mp3" ||
-           path == "res/snd/right_2.mp3";
-}
-
 // One game of the table on a fresh engine, dealt with a seed and run for
 // `opened` seconds (at 1 s the gate opens and the pieces have grown).
 struct Dealt {
@@ -190,10 +172,9 @@ TEST(PairTaps, ARightPairInEitherOrderShrinksAwayWithTwoSparkles) {
             d.harness.advanceFrames(1);
             EXPECT_EQ(countEffects(PairTaps::kClick), 2) << game.name;
             EXPECT_EQ(countEffects("res/snd/magic.mp3"), 2) << game.name;
-            auto played = engine::AudioEngine::instance().effectsPlayed();
-            auto right = std::find_if(played.begin(), played.end(), isRightSound);
-            ASSERT_NE(right, played.end()) << game.name;
-            EXPECT_NEAR(timeOfLastEffect(*right), tapped + d.harness.frameInterval(), 1e-9)
+            const std::string right = testing::firstEffectStartingWith("res/snd/right_");
+            ASSERT_FALSE(right.empty()) << game.name;
+            EXPECT_NEAR(timeOfLastEffect(right), tapped + d.harness.frameInterval(), 1e-9)
                 << game.name;
             EXPECT_EQ(a.getTag(), 151 + first + second + 52) << game.name;
             EXPECT_EQ(b.getTag(), 151 + second + 52) << game.name;
@@ -282,10 +263,7 @@ TEST(PairTaps, FindingEveryPairEndsTheGameOnce) {
             }
             EXPECT_EQ(countEffects(PairTaps::kClick), static_cast<int>(found.size())) << game.name;
             d.harness.advanceSeconds(2.8);
-            auto* dim = d.harness.find([](const engine::Node& n) {
-                return dynamic_cast<const engine::ColorLayer*>(&n) && n.getLocalZOrder() == 1000;
-            });
-            EXPECT_NE(dim, nullptr) << game.name << easy;
+            EXPECT_TRUE(showsEndDialog(d.harness)) << game.name << easy;
             EXPECT_EQ(countEffects("res/snd/win.wav"), 1) << game.name << easy;
         }
     }

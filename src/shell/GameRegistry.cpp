@@ -7,9 +7,12 @@
 #include "games/ColorPairGame.h"
 #include "games/ColorPatternGame.h"
 #include "games/DirtyClothGame.h"
+#include "games/FlipFlopsGame.h"
 #include "games/HangClothGame.h"
+#include "games/MatchClothGame.h"
 #include "games/MatchNumberGame.h"
 #include "games/ShapePuzzleGame.h"
+#include "games/WhatTimeGame.h"
 
 namespace tandorel {
 namespace {
@@ -25,14 +28,14 @@ constexpr GameEntry kGames[] = {
     {"ColorPairGame", &ColorPairGame::createScene},
     {"ColorPatternGame", &ColorPatternGame::createScene},
     {"DirtyClothGame", &DirtyClothGame::createScene},
-    {"FlipFlopsGame", nullptr},
+    {"FlipFlopsGame", &FlipFlopsGame::createScene},
     {"HangClothGame", &HangClothGame::createScene},
     {"HarvestFruitGameScene", nullptr},
-    {"MatchClothGame", nullptr},
+    {"MatchClothGame", &MatchClothGame::createScene},
     {"MatchNumberGame", &MatchNumberGame::createScene},
     {"ShapeGameScene", nullptr},
     {"ShapePuzzleGame", &ShapePuzzleGame::createScene},
-    {"WhatTimeGame", nullptr},
+    {"WhatTimeGame", &WhatTimeGame::createScene},
     {"AlphabetTestScene", nullptr},
     {"CountingGameScene", nullptr},
     {"LogicGameScene", nullptr},

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "engine/Node.h"
+#include "engine/Touch.h"
 #include "games/frame/FrameLanguages.h"
 
 namespace tandorel {
@@ -65,6 +67,16 @@ struct DragRules {
     std::function<void(int index, engine::Node& piece, engine::Node& target)> rightAction;
 };
 
+// What a tap game tells the frame. The frame claims every touch when it
+// begins and, while the touch gate is open, hands the touch's events to these;
+// a touch the system cancels ends like a lifted one. An empty handler does
+// nothing.
+struct TapRules {
+    std::function<void(engine::Touch&)> began = {};
+    std::function<void(engine::Touch&)> moved = {};
+    std::function<void(engine::Touch&)> ended = {};
+};
+
 // The values in which one game's frame differs from another's.
 struct FrameSettings {
     // The game's class name: the next game is never this one while another is on.
@@ -89,7 +101,9 @@ struct FrameSettings {
     PieceCounts pieceCounts{0, 0};
     VoiceButtonPlace voiceButton = VoiceButtonPlace::UnderMusic;
     HomeOrder homeOrder = HomeOrder::StartMenuFirst;
-    DragRules drag;
+    DragRules drag = {};
+    // Set for a game of taps: touches go to it and `drag` is never asked.
+    std::optional<TapRules> tap = std::nullopt;
 };
 
 }  // namespace tandorel

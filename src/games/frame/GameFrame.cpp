@@ -179,11 +179,10 @@ void GameFrame::buildButtons() {
 
 void GameFrame::attachListeners() {
     auto touch = engine::TouchListener::create();
-    touch->onBegan = [this](engine::Touch& t) { return touchBegan(t); };
-    touch->onMoved = [this](engine::Touch& t) { touchMoved(t); };
-    touch->onEnded = [this](engine::Touch& t) { touchEnded(t); };
-    // The system taking a drag away lets go of the piece where it is.
-    touch->onCancelled = [this](engine::Touch& t) { touchEnded(t); };
+    if (settings.tap)
+        hearTaps(*touch);
+    else
+        hearDrags(*touch);
     layer->addTouchListener(touch);
 
     auto keys = engine::KeyboardListener::create();
@@ -192,6 +191,31 @@ void GameFrame::attachListeners() {
             backKey();
     };
     layer->addKeyboardListener(keys);
+}
+
+void GameFrame::hearDrags(engine::TouchListener& listener) {
+    listener.onBegan = [this](engine::Touch& t) { return touchBegan(t); };
+    listener.onMoved = [this](engine::Touch& t) { touchMoved(t); };
+    listener.onEnded = [this](engine::Touch& t) { touchEnded(t); };
+    // The system taking a drag away lets go of the piece where it is.
+    listener.onCancelled = [this](engine::Touch& t) { touchEnded(t); };
+}
+
+void GameFrame::hearTaps(engine::TouchListener& listener) {
+    listener.onBegan = [this](engine::Touch& t) {
+        passTap(settings.tap->began, t);
+        return true;
+    };
+    listener.onMoved = [this](engine::Touch& t) { passTap(settings.tap->moved, t); };
+    listener.onEnded = [this](engine::Touch& t) { passTap(settings.tap->ended, t); };
+    listener.onCancelled = [this](engine::Touch& t) { passTap(settings.tap->ended, t); };
+}
+
+void GameFrame::passTap(const std::function<void(engine::Touch&)>& handler, engine::Touch& touch) {
+    // The gate is asked at every event, not only when the touch begins: a
+    // finger already down when the gate opens counts from then on.
+    if (touchable && handler)
+        handler(touch);
 }
 
 void GameFrame::beginRound() {
@@ -281,7 +305,7 @@ void GameFrame::touchEnded(engine::Touch& touch) {
 }
 
 void GameFrame::wrongDrop(engine::Node* p, const engine::Touch& touch) {
-    GameApp::playSound(numberedSound("/wrong_", language().wrongSoundCount), true);
+    playWrongSound();
     // A piece the game has taken away meanwhile has nowhere to go back to.
     if (p == nullptr)
         return;
@@ -302,6 +326,10 @@ void GameFrame::countRightDrop(engine::Node& piece, engine::Vec2 sparklePoint) {
 
 void GameFrame::playRightSound() {
     GameApp::playSound(numberedSound("/right_", language().rightSoundCount), true);
+}
+
+void GameFrame::playWrongSound() {
+    GameApp::playSound(numberedSound("/wrong_", language().wrongSoundCount), true);
 }
 
 void GameFrame::showEffectAtPoint(engine::Vec2 point, int type, int mode) {

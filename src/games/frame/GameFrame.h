@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Button.h"
+#include "engine/Listeners.h"
 #include "engine/Node.h"
 #include "engine/Touch.h"
 #include "games/frame/FrameSettings.h"
@@ -9,9 +10,9 @@ namespace tandorel {
 
 // The frame every game scene carries: background, home, music and voice
 // buttons, the start of a round with its voice, instruction line and touch
-// gate, the drag of pieces judged right or wrong, sparkles, the win
-// celebration with the end dialog, the choice of the next game and the back
-// key. A game layer owns one, configured with its settings, and keeps only
+// gate, the drag of pieces judged right or wrong (or the taps of a game that
+// judges its own), sparkles, the win celebration with the end dialog, the
+// choice of the next game and the back key. A game layer owns one, configured with its settings, and keeps only
 // its round; the frame builds its nodes and listeners on that layer, which
 // outlives it.
 class GameFrame {
@@ -43,7 +44,8 @@ class GameFrame {
     // the screen, asks for an interstitial, reads the difficulty, adds the
     // background, the three buttons and `gameNode`.
     void buildFrame();
-    // Listens to touches (the drag of pieces) and to the back key.
+    // Listens to touches (the drag of pieces, or the game's taps) and to the
+    // back key.
     void attachListeners();
 
     // The start of a round, before the game builds it: speaks the round
@@ -77,6 +79,8 @@ class GameFrame {
     void spawnFirework();
     void showEndDialog();
     void playRightSound();
+    // The wrong-answer sound of the frame's language.
+    void playWrongSound();
 
     // The round's piece of the given index, or target of the given number,
     // in `gameNode`; none when it is not there.
@@ -95,11 +99,22 @@ class GameFrame {
     int getPlacedCount() const { return placedCount; }
     const FrameSettings& getSettings() const { return settings; }
 
+    // The round's state as a tap game judges it: beginRound closes the touch
+    // gate, finishRound clears the selection (-1) and the count.
+    bool isTouchable() const { return touchable; }
+    void setTouchable(bool open) { touchable = open; }
+    int getSelectedIndex() const { return selectedIndex; }
+    void setSelectedIndex(int index) { selectedIndex = index; }
+    void setPlacedCount(int count) { placedCount = count; }
+
   private:
     void buildBackground();
     void buildButtons();
     void showInstruction(float y);
     void playClick();
+    void hearDrags(engine::TouchListener& listener);
+    void hearTaps(engine::TouchListener& listener);
+    void passTap(const std::function<void(engine::Touch&)>& handler, engine::Touch& touch);
     bool touchBegan(engine::Touch& touch);
     void touchMoved(engine::Touch& touch);
     void touchEnded(engine::Touch& touch);

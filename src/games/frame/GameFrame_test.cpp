@@ -515,5 +515,91 @@ TEST(FrameButtons, TheVoiceButtonStandsWhereTheGameSays) {
     }
 }
 
+// The smallest tap game: one piece, and a log of the touch events the frame
+// hands it.
+class TapGame : public engine::Layer {
+  public:
+    static constexpr Vec2 kPiece{400, 300};
+
+    static engine::RefPtr<engine::Scene> createScene() { return sceneWithLayer<TapGame>(); }
+
+    TapGame()
+        : frame(*this, {
+                           .gameName = "FlipFlopsGame",
+                           .createScene = &TapGame::createScene,
+                           .roundVoice = "res/snd/TapGame.mp3",
+                           .instructionTexts = kTexts,
+                           .pieceCounts = {1, 1},
+                           .tap = TapRules{
+                               .began = [this](engine::Touch& t) { hear("began", t); },
+                               .moved = [this](engine::Touch& t) { hear("moved", t); },
+                               .ended = [this](engine::Touch& t) { hear("ended", t); },
+                           },
+                       }) {}
+
+    bool init() override {
+        if (!Layer::init())
+            return false;
+        frame.buildFrame();
+        frame.beginRound();
+        auto piece = engine::Sprite::create("piece.png");
+        piece->setPosition(kPiece);
+        frame.getGameNode().addChild(piece, 10, 151);
+        frame.finishRound(600);
+        frame.attachListeners();
+        return true;
+    }
+
+    void hear(const char* event, const engine::Touch& touch) {
+        heard.push_back(event + std::string(" ") + std::to_string(int(touch.getLocation().x)));
+    }
+
+    GameFrame frame;
+    std::vector<std::string> heard;
+};
+
+TEST(FrameTaps, EveryTouchIsClaimedAndHeardOnlyWhileTheGateIsOpen) {
+    engine::testing::Harness harness({1280, 720}, kSafeArea);
+    harness.runScene(TapGame::createScene());
+    auto& game = *static_cast<TapGame*>(layerOf(harness.scene()));
+    engine::Node* piece = game.frame.piece(0);
+
+    harness.advanceSeconds(0.5);
+    harness.tap(TapGame::kPiece);
+    EXPECT_TRUE(game.heard.empty());
+
+    // Down before the gate opens, moved and lifted after: claimed at once, so
+    // its later events arrive.
+    harness.press({410, 300});
+    harness.advanceSeconds(1.0);
+    harness.move({420, 300});
+    harness.release({430, 300});
+    EXPECT_EQ(game.heard, (std::vector<std::string>{"moved 420", "ended 430"}));
+
+    game.heard.clear();
+    harness.press({440, 300});
+    harness.move({900, 300});
+    harness.cancel({910, 300});
+    harness.drag({400, 300}, {700, 300}, 1);
+    EXPECT_EQ(game.heard, (std::vector<std::string>{"began 440", "moved 900", "ended 910",
+                                                    "began 400", "moved 700", "ended 700"}));
+    // Touches are the game's: the frame neither drags nor raises a piece.
+    EXPECT_EQ(piece->getPosition(), TapGame::kPiece);
+    EXPECT_EQ(piece->getLocalZOrder(), 10);
+    EXPECT_EQ(piece->getTag(), 151);
+
+    game.heard.clear();
+    game.frame.setTouchable(false);
+    harness.tap(TapGame::kPiece);
+    EXPECT_TRUE(game.heard.empty());
+}
+
+TEST(FrameTaps, TheWrongSoundIsTheLanguagesOwn) {
+    engine::testing::Harness harness({1280, 720}, kSafeArea);
+    harness.runScene(TapGame::createScene());
+    static_cast<TapGame*>(layerOf(harness.scene()))->frame.playWrongSound();
+    EXPECT_EQ(engine::AudioEngine::instance().effectsPlayed().back(), "res/snd/wrong_0.mp3");
+}
+
 }  // namespace
 }  // namespace tandorel

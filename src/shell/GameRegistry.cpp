@@ -5,6 +5,7 @@
 #include "app/StoredSettings.h"
 #include "engine/Random.h"
 #include "games/ColorPairGame.h"
+#include "games/HarvestFruitGameScene.h"
 
 namespace tandorel {
 namespace {
@@ -22,7 +23,7 @@ constexpr GameEntry kGames[] = {
     {"DirtyClothGame", nullptr},
     {"FlipFlopsGame", nullptr},
     {"HangClothGame", nullptr},
-    {"HarvestFruitGameScene", nullptr},
+    {"HarvestFruitGameScene", &HarvestFruitGameScene::createScene},
     {"MatchClothGame", nullptr},
     {"MatchNumberGame", nullptr},
     {"ShapeGameScene", nullptr},

@@ -39,12 +39,33 @@ class GameFrame {
     GameFrame(const GameFrame&) = delete;
     GameFrame& operator=(const GameFrame&) = delete;
 
+    // The frame's three buttons on the layer.
+    struct Buttons {
+        engine::Button* home;
+        engine::Button* music;
+        engine::Button* voice;
+    };
+
     // Everything of the game's initialisation before its first round: reads
     // the screen, asks for an interstitial, reads the difficulty, adds the
     // background, the three buttons and `gameNode`.
     void buildFrame();
     // Listens to touches (the drag of pieces) and to the back key.
     void attachListeners();
+
+    // The steps of buildFrame and attachListeners, for the games that set
+    // their frame up their own way.
+    // Reads the visible size and the safe area and asks for an interstitial.
+    void readScreen();
+    // The stretched background picture, tagged and at the back.
+    void buildBackground();
+    // The home, music and voice buttons with their handlers, placed as the
+    // settings say; the music and voice buttons show the stored switches.
+    Buttons buildButtons();
+    // An empty `gameNode` at the settings' z.
+    void addGameNode();
+    // Listens to the back key.
+    void attachKeyListener();
 
     // The start of a round, before the game builds it: speaks the round
     // voice, closes the touch gate and empties `gameNode`.
@@ -71,6 +92,10 @@ class GameFrame {
     void playNextGame();
     void backKey();
 
+    // The touch gate: closed while a round is being built.
+    bool isTouchable() const { return touchable; }
+    void disableTouch();
+
     // The steps of the frame's timed sequences.
     void enableTouch();
     void celebrateWin();
@@ -96,8 +121,6 @@ class GameFrame {
     const FrameSettings& getSettings() const { return settings; }
 
   private:
-    void buildBackground();
-    void buildButtons();
     void showInstruction(float y);
     void playClick();
     bool touchBegan(engine::Touch& touch);

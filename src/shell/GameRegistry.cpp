@@ -6,6 +6,7 @@
 #include "engine/Random.h"
 #include "games/ColorPairGame.h"
 #include "games/HarvestFruitGameScene.h"
+#include "games/ShapeGameScene.h"
 
 namespace tandorel {
 namespace {
@@ -26,7 +27,7 @@ constexpr GameEntry kGames[] = {
     {"HarvestFruitGameScene", &HarvestFruitGameScene::createScene},
     {"MatchClothGame", nullptr},
     {"MatchNumberGame", nullptr},
-    {"ShapeGameScene", nullptr},
+    {"ShapeGameScene", &ShapeGameScene::createScene},
     {"ShapePuzzleGame", nullptr},
     {"WhatTimeGame", nullptr},
     {"AlphabetTestScene", nullptr},

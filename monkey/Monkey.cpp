@@ -20,6 +20,8 @@
 #include "engine/Sprite.h"
 #include "engine/testing/Harness.h"
 #include "shell/GameRegistry.h"
+#include "shell/MainMenuScene.h"
+#include "shell/TestMenuScene.h"
 #include "testing/HostMethods.h"
 
 namespace tandorel::monkey {

@@ -9,8 +9,10 @@
 #include "games/DirtyClothGame.h"
 #include "games/FlipFlopsGame.h"
 #include "games/HangClothGame.h"
+#include "games/HarvestFruitGameScene.h"
 #include "games/MatchClothGame.h"
 #include "games/MatchNumberGame.h"
+#include "games/ShapeGameScene.h"
 #include "games/ShapePuzzleGame.h"
 #include "games/WhatTimeGame.h"
 
@@ -30,10 +32,10 @@ constexpr GameEntry kGames[] = {
     {"DirtyClothGame", &DirtyClothGame::createScene},
     {"FlipFlopsGame", &FlipFlopsGame::createScene},
     {"HangClothGame", &HangClothGame::createScene},
-    {"HarvestFruitGameScene", nullptr},
+    {"HarvestFruitGameScene", &HarvestFruitGameScene::createScene},
     {"MatchClothGame", &MatchClothGame::createScene},
     {"MatchNumberGame", &MatchNumberGame::createScene},
-    {"ShapeGameScene", nullptr},
+    {"ShapeGameScene", &ShapeGameScene::createScene},
     {"ShapePuzzleGame", &ShapePuzzleGame::createScene},
     {"WhatTimeGame", &WhatTimeGame::createScene},
     {"AlphabetTestScene", nullptr},

@@ -49,6 +49,16 @@ enum class HomeOrder {
     ClickFirst,      // stop the effects, click, build the start menu, fade
 };
 
+// How the home button is sized and how far it stands in from the safe area's
+// top-left corner.
+struct HomeButtonStyle {
+    bool nineSlice = true;
+    // A tenth of the screen's height wide instead of high.
+    bool fitWidth = false;
+    // Its centre lies this many of its own widths and heights in from the corner.
+    float cornerInset = 0.6f;
+};
+
 // Pieces in a round, by difficulty.
 struct PieceCounts {
     int normal;
@@ -99,6 +109,7 @@ struct FrameSettings {
     // Added to a rightly placed piece's tag, so that no later touch finds it.
     int placedTagOffset = 20;
     PieceCounts pieceCounts{0, 0};
+    HomeButtonStyle homeButton{};
     VoiceButtonPlace voiceButton = VoiceButtonPlace::UnderMusic;
     HomeOrder homeOrder = HomeOrder::StartMenuFirst;
     DragRules drag = {};

@@ -116,18 +116,26 @@ GameFrame::GameFrame(engine::Layer& layer, FrameSettings settings)
     : layer(&layer), settings(std::move(settings)) {}
 
 void GameFrame::buildFrame() {
+    readScreen();
+    isEasy = readSetting(settings::kEasyRounds);
+    buildBackground();
+    buildButtons();
+    addGameNode();
+    itemScale = -1;
+}
+
+void GameFrame::readScreen() {
     visibleSize = engine::Director::instance().getVisibleSize();
     safeArea = GameApp::getSafeAreaRect();
     showAds = true;
     AdmobHelper::loadInterstitial();
-    isEasy = readSetting(settings::kEasyRounds);
-    buildBackground();
-    buildButtons();
+}
+
+void GameFrame::addGameNode() {
     auto node = engine::Node::create();
     node->setPosition(0, 0);
     gameNode = node.get();
     layer->addChild(node, settings.gameNodeZ);
-    itemScale = -1;
 }
 
 void GameFrame::buildBackground() {
@@ -138,16 +146,20 @@ void GameFrame::buildBackground() {
     layer->addChild(background, kBackgroundZ, kBackgroundTag);
 }
 
-void GameFrame::buildButtons() {
+GameFrame::Buttons GameFrame::buildButtons() {
     const float h = visibleSize.height;
     const float right = safeArea.origin.x + safeArea.size.width;
+    const HomeButtonStyle& style = settings.homeButton;
 
     auto home = engine::Button::create(kHomeNormal, kHomePressed);
-    home->setScale9Enabled(true);
-    home->setScale(kButtonHeightOfScreen * h / home->getContentSize().height);
+    home->setScale9Enabled(style.nineSlice);
+    engine::Size homePicture = home->getContentSize();
+    home->setScale(kButtonHeightOfScreen * h /
+                   (style.fitWidth ? homePicture.width : homePicture.height));
     engine::Size homeBox = home->getBoundingBox().size;
-    const float rowY = safeArea.origin.y + safeArea.size.height - kCornerInset * homeBox.height;
-    home->setPosition(safeArea.origin.x + kCornerInset * homeBox.width, rowY);
+    const float rowY =
+        safeArea.origin.y + safeArea.size.height - style.cornerInset * homeBox.height;
+    home->setPosition(safeArea.origin.x + style.cornerInset * homeBox.width, rowY);
     layer->addChild(home, kHomeButtonZ);
     home->addTouchEventListener(onRelease([this](engine::Button&) { goHome(); }));
 
@@ -175,6 +187,7 @@ void GameFrame::buildButtons() {
     }
     layer->addChild(voice, kSoundButtonZ);
     voice->addTouchEventListener(onRelease([this](engine::Button& b) { toggleVoice(b); }));
+    return {home.get(), music.get(), voice.get()};
 }
 
 void GameFrame::attachListeners() {
@@ -184,7 +197,10 @@ void GameFrame::attachListeners() {
     else
         hearDrags(*touch);
     layer->addTouchListener(touch);
+    attachKeyListener();
+}
 
+void GameFrame::attachKeyListener() {
     auto keys = engine::KeyboardListener::create();
     keys->onReleased = [this](engine::KeyCode key) {
         if (key == engine::KeyCode::Escape || key == engine::KeyCode::Backspace)

@@ -12,9 +12,9 @@ namespace tandorel {
 // buttons, the start of a round with its voice, instruction line and touch
 // gate, the drag of pieces judged right or wrong (or the taps of a game that
 // judges its own), sparkles, the win celebration with the end dialog, the
-// choice of the next game and the back key. A game layer owns one, configured with its settings, and keeps only
-// its round; the frame builds its nodes and listeners on that layer, which
-// outlives it.
+// choice of the next game and the back key. A game layer owns one, configured with its settings,
+// and keeps only its round; the frame builds its nodes and listeners on that layer, which outlives
+// it.
 class GameFrame {
   public:
     // Times of the end of a game, from the call of gameover.
@@ -40,6 +40,13 @@ class GameFrame {
     GameFrame(const GameFrame&) = delete;
     GameFrame& operator=(const GameFrame&) = delete;
 
+    // The frame's three buttons on the layer.
+    struct Buttons {
+        engine::Button* home;
+        engine::Button* music;
+        engine::Button* voice;
+    };
+
     // Everything of the game's initialisation before its first round: reads
     // the screen, asks for an interstitial, reads the difficulty, adds the
     // background, the three buttons and `gameNode`.
@@ -47,6 +54,20 @@ class GameFrame {
     // Listens to touches (the drag of pieces, or the game's taps) and to the
     // back key.
     void attachListeners();
+
+    // The steps of buildFrame and attachListeners, for the games that set
+    // their frame up their own way.
+    // Reads the visible size and the safe area and asks for an interstitial.
+    void readScreen();
+    // The stretched background picture, tagged and at the back.
+    void buildBackground();
+    // The home, music and voice buttons with their handlers, placed as the
+    // settings say; the music and voice buttons show the stored switches.
+    Buttons buildButtons();
+    // An empty `gameNode` at the settings' z.
+    void addGameNode();
+    // Listens to the back key.
+    void attachKeyListener();
 
     // The start of a round, before the game builds it: speaks the round
     // voice, closes the touch gate and empties `gameNode`.
@@ -100,7 +121,8 @@ class GameFrame {
     const FrameSettings& getSettings() const { return settings; }
 
     // The round's state as a tap game judges it: beginRound closes the touch
-    // gate, finishRound clears the selection (-1) and the count.
+    // gate (closed while a round is being built), finishRound clears the
+    // selection (-1) and the count.
     bool isTouchable() const { return touchable; }
     void setTouchable(bool open) { touchable = open; }
     int getSelectedIndex() const { return selectedIndex; }
@@ -108,8 +130,6 @@ class GameFrame {
     void setPlacedCount(int count) { placedCount = count; }
 
   private:
-    void buildBackground();
-    void buildButtons();
     void showInstruction(float y);
     void playClick();
     void hearDrags(engine::TouchListener& listener);

@@ -159,7 +159,6 @@ void ColorPatternGame::createNewGame() {
     RoundLayout layout = roundLayout(frame.getVisibleSize(), frame.isEasyRound());
     for (int i = 0; i < static_cast<int>(pieces.size()); ++i)
         buildCell(i, layout);
-    placedCount = 0;
     frame.finishRound(layout.instructionY);
 }
 
@@ -227,19 +226,11 @@ void ColorPatternGame::rightAction(int index, engine::Node& square, engine::Node
     const int cell = patternCellOf(index);
     square.setLocalZOrder(kPlacedZ);
     square.setPosition(emptyCell.getPosition());
-    ++placedCount;
-    int type = static_cast<int>(engine::random32() % 3);
-    frame.showEffectAtPoint(square.getPosition(), type, 1);
-    square.runAction(engine::Sequence::create(
-        {engine::DelayTime::create(kColorNameDelay),
-         engine::CallFunc::create([this, cell] { speakColorName(cell); })}));
-    if (placedCount >= static_cast<int>(pieces.size()))
-        frame.gameover();
-}
-
-void ColorPatternGame::speakColorName(int cell) {
-    GameApp::playSound(kColorNameFolder + std::string(kColorTable[pieces[cell].pattern].nameVoice),
-                       true);
+    // The colour's name, and no right sound.
+    frame.countRightDrop(
+        square, square.getPosition(),
+        {kColorNameFolder + std::string(kColorTable[pieces[cell].pattern].nameVoice),
+         kColorNameDelay, std::nullopt});
 }
 
 }  // namespace tandorel

@@ -54,10 +54,8 @@ class ColorPatternGame : public engine::Layer {
     // The pattern cell whose colour loose square `index` has.
     int patternCellOf(int index) const;
     void rightAction(int index, engine::Node& square, engine::Node& emptyCell);
-    void speakColorName(int cell);
 
     std::vector<ColorPair> pieces;
-    int placedCount = 0;
     std::array<engine::Color3, 9> colorTable;
     GameFrame frame;
 };

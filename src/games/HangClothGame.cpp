@@ -146,7 +146,6 @@ void HangClothGame::createNewGame() {
         addGrowing(kHangerPicture, pieces[j].hangerColor, {layout.shirtX[j], layout.hangerY},
                    targetTags + j, layout.itemScale);
     }
-    placedCount = 0;
     frame.finishRound(layout.instructionY);
 }
 
@@ -193,25 +192,11 @@ engine::Node* HangClothGame::hangerOf(int shirt) const {
 void HangClothGame::hangShirt(engine::Node& shirt, engine::Node& hanger) {
     const float shirtHeight = shirt.getBoundingBox().size.height;
     shirt.setPosition(hanger.getPositionX(), hanger.getPositionY() - 0.5f * shirtHeight);
-    ++placedCount;
-    int type = static_cast<int>(engine::random32() % kSparkleTypes);
-    frame.showEffectAtPoint(shirt.getPosition() + engine::Vec2(0, kSparkleRise * shirtHeight), type,
-                            1);
     const int hangerNumber = hanger.getTag() - frame.getSettings().targetTagBase;
-    shirt.runAction(engine::Sequence::create({
-        engine::DelayTime::create(kColorNameDelay),
-        engine::CallFunc::create([this, hangerNumber] { speakColorName(hangerNumber); }),
-        engine::DelayTime::create(kRightSoundAfterName),
-        engine::CallFunc::create([this] { frame.playRightSound(); }),
-    }));
-    if (placedCount >= static_cast<int>(pieces.size()))
-        frame.gameover();
-}
-
-void HangClothGame::speakColorName(int hanger) {
-    // An effect, not a voice: the name is heard while the voice is off.
-    const GameColor& color = colorTable[pieces[hanger].hangerColor];
-    GameApp::playSound(kColorNameFolder + std::string(color.nameVoice), true);
+    const GameColor& color = colorTable[pieces[hangerNumber].hangerColor];
+    frame.countRightDrop(
+        shirt, shirt.getPosition() + engine::Vec2(0, kSparkleRise * shirtHeight),
+        {kColorNameFolder + std::string(color.nameVoice), kColorNameDelay, kRightSoundAfterName});
 }
 
 }  // namespace tandorel

@@ -55,12 +55,9 @@ class HangClothGame : public engine::Layer {
                     float scale);
     engine::Node* hangerOf(int shirt) const;
     void hangShirt(engine::Node& shirt, engine::Node& hanger);
-    void speakColorName(int hanger);
 
     std::array<GameColor, kColorTable.size()> colorTable;
     std::vector<ShirtAndHanger> pieces;
-    // The frame's own count sounds its right answer sooner than a hung shirt does.
-    int placedCount = 0;
     GameFrame frame;
 };
 

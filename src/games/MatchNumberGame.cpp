@@ -164,7 +164,6 @@ void MatchNumberGame::createNewGame() {
         roundLayout(frame.getVisibleSize(), tile->getContentSize(), slot->getContentSize());
     for (int j = 0; j < static_cast<int>(pieces.size()); ++j)
         buildPair(j, layout);
-    placedCount = 0;
     frame.finishRound(layout.instructionY);
 }
 
@@ -251,24 +250,11 @@ void MatchNumberGame::placeLabel(engine::Node& label, engine::Node& slot) {
     label.setLocalZOrder(kPlacedLabelZ);
     label.setPosition(slot.getPosition() -
                       engine::Vec2(0, kPlacedDrop * label.getBoundingBox().size.height));
-    ++placedCount;
-    int type = static_cast<int>(engine::random32() % kSparkleTypes);
-    frame.showEffectAtPoint(label.getPosition(), type, 1);
     const int slotNumber = slot.getTag() - frame.getSettings().targetTagBase;
-    label.runAction(engine::Sequence::create({
-        engine::DelayTime::create(kNumberVoiceDelay),
-        engine::CallFunc::create([this, slotNumber] { speakNumber(slotNumber); }),
-        engine::DelayTime::create(kRightSoundAfterVoice),
-        engine::CallFunc::create([this] { frame.playRightSound(); }),
-    }));
-    if (placedCount >= static_cast<int>(pieces.size()))
-        frame.gameover();
-}
-
-void MatchNumberGame::speakNumber(int slot) {
-    // An effect, not a voice: the number is heard while the voice is off.
-    GameApp::playSound(kNumberVoicePrefix + std::to_string(pieces[slot].targetValue + 1) + ".mp3",
-                       true);
+    frame.countRightDrop(
+        label, label.getPosition(),
+        {kNumberVoicePrefix + std::to_string(pieces[slotNumber].targetValue + 1) + ".mp3",
+         kNumberVoiceDelay, kRightSoundAfterVoice});
 }
 
 }  // namespace tandorel

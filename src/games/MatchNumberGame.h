@@ -58,12 +58,9 @@ class MatchNumberGame : public engine::Layer {
     void buildPair(int j, const RoundLayout& layout);
     engine::Node* slotOf(int label) const;
     void placeLabel(engine::Node& label, engine::Node& slot);
-    void speakNumber(int slot);
 
     std::array<engine::Color3, 9> colorTable;
     std::vector<TileAndLabel> pieces;
-    // The frame's own count sounds its right answer sooner than a placed number does.
-    int placedCount = 0;
     GameFrame frame;
 };
 

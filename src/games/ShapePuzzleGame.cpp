@@ -147,7 +147,6 @@ void ShapePuzzleGame::createNewGame() {
     RoundLayout layout = roundLayout(frame.getVisibleSize(), frame.isEasyRound());
     for (int j = 0; j < static_cast<int>(pieces.size()); ++j)
         addPair(j, layout);
-    placedCount = 0;
     frame.finishRound(layout.instructionY);
 }
 
@@ -201,23 +200,11 @@ engine::Node* ShapePuzzleGame::shadowOf(int piece) const {
 void ShapePuzzleGame::rightAction(int piece, engine::Node& shape, engine::Node& shadow) {
     shape.setLocalZOrder(kPlacedShapeZ);
     shape.setPosition(shadow.getPosition());
-    ++placedCount;
-    const int type = static_cast<int>(engine::random32() % kSparkleTypes);
-    frame.showEffectAtPoint(shape.getPosition(), type, 1);
     // The shadow found is the one of the shape's own name, so the name is the piece's.
     const int name = pieces[piece].pieceValue;
-    shape.runAction(engine::Sequence::create({
-        engine::DelayTime::create(kNameDelay),
-        engine::CallFunc::create([this, name] { speakShapeName(name); }),
-        engine::DelayTime::create(kRightSoundAfterName),
-        engine::CallFunc::create([this] { frame.playRightSound(); }),
-    }));
-    if (placedCount >= static_cast<int>(pieces.size()))
-        frame.gameover();
-}
-
-void ShapePuzzleGame::speakShapeName(int shape) {
-    GameApp::playSound(kNameFolder + std::string(shapeNames[shape]) + ".mp3", true);
+    frame.countRightDrop(
+        shape, shape.getPosition(),
+        {kNameFolder + std::string(shapeNames[name]) + ".mp3", kNameDelay, kRightSoundAfterName});
 }
 
 }  // namespace tandorel

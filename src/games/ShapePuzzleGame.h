@@ -57,12 +57,8 @@ class ShapePuzzleGame : public engine::Layer {
     void addPair(int j, const RoundLayout& layout);
     engine::Node* shadowOf(int piece) const;
     void rightAction(int piece, engine::Node& shape, engine::Node& shadow);
-    void speakShapeName(int shape);
 
     std::vector<ShapePair> pieces;
-    // Shapes placed this round; the frame's own count serves the frame's
-    // right sound, which this game plays later, after the shape's name.
-    int placedCount = 0;
     GameFrame frame;
 };
 

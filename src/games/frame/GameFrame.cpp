@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "app/AdmobHelper.h"
 #include "app/GameApp.h"
@@ -337,6 +338,24 @@ void GameFrame::countRightDrop(engine::Node& piece, engine::Vec2 sparklePoint) {
         engine::Sequence::create({engine::DelayTime::create(kRightSoundDelay),
                                   engine::CallFunc::create([this] { playRightSound(); })}));
     if (placedCount == settings.drag.pieceCount())
+        gameover();
+}
+
+void GameFrame::countRightDrop(engine::Node& piece, engine::Vec2 sparklePoint,
+                               const SpokenName& name) {
+    ++placedCount;
+    int type = static_cast<int>(engine::random32() % kSparkleTypes);
+    showEffectAtPoint(sparklePoint, type, 1);
+    std::vector<engine::RefPtr<engine::Action>> steps{
+        engine::DelayTime::create(name.delay),
+        engine::CallFunc::create([sound = name.sound] { GameApp::playSound(sound, true); }),
+    };
+    if (name.rightSoundAfter) {
+        steps.push_back(engine::DelayTime::create(*name.rightSoundAfter));
+        steps.push_back(engine::CallFunc::create([this] { playRightSound(); }));
+    }
+    piece.runAction(engine::make<engine::Sequence>(std::move(steps)));
+    if (placedCount >= settings.drag.pieceCount())
         gameover();
 }
 

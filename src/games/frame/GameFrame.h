@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "engine/Button.h"
 #include "engine/Listeners.h"
 #include "engine/Node.h"
@@ -79,6 +82,17 @@ class GameFrame {
     // Counts a right drop: the sparkle at the point, the right sound shortly
     // after (run by the piece) and, for the round's last piece, gameover.
     void countRightDrop(engine::Node& piece, engine::Vec2 sparklePoint);
+    // What a game speaks after a right drop in place of the bare right sound:
+    // the name of what was placed, `delay` seconds after the drop (an effect,
+    // so the voice switch does not silence it), then the right sound
+    // `rightSoundAfter` seconds later, or none.
+    struct SpokenName {
+        std::string sound;
+        double delay;
+        std::optional<double> rightSoundAfter;
+    };
+    // Counts a right drop as above, the piece speaking the name instead.
+    void countRightDrop(engine::Node& piece, engine::Vec2 sparklePoint, const SpokenName& name);
     // Shows the interstitial, then celebrates and opens the end dialog.
     void gameover();
     // A sparkle with its sound at a point of the layer (mode 1) or of

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/AdmobHelper.h"
+#include "app/BackKey.h"
 #include "app/GameApp.h"
 #include "app/StoredSettings.h"
 #include "engine/AudioEngine.h"
@@ -204,7 +205,7 @@ void GameFrame::attachListeners() {
 void GameFrame::attachKeyListener() {
     auto keys = engine::KeyboardListener::create();
     keys->onReleased = [this](engine::KeyCode key) {
-        if (key == engine::KeyCode::Escape || key == engine::KeyCode::Backspace)
+        if (isBackKey(key))
             backKey();
     };
     layer->addKeyboardListener(keys);

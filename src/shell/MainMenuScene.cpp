@@ -1,6 +1,7 @@
 #include "shell/MainMenuScene.h"
 
 #include "app/SceneFactory.h"
+#include "learning/AlphabetLearningScene.h"
 
 namespace tandorel {
 namespace {
@@ -13,9 +14,22 @@ const char* learnSceneName(int page) {
     return page == kLetterCardsPage ? "AlphabetLearningScene" : "LearningGame";
 }
 
-// Neither learning scene is part of this build yet: a tapped page clicks and
-// is stored, and opens nothing.
-engine::RefPtr<engine::Scene> createLearnScene(const char*) {
+struct LearnScene {
+    std::string_view name;
+    engine::RefPtr<engine::Scene> (*create)();  // none while it is not part of the build
+};
+
+constexpr LearnScene kLearnScenes[] = {
+    {"AlphabetLearningScene", &AlphabetLearningScene::createScene},
+    {"LearningGame", nullptr},
+};
+
+// A learning scene this build lacks: a tapped page clicks and is stored, and
+// opens nothing.
+engine::RefPtr<engine::Scene> createLearnScene(const char* name) {
+    for (const LearnScene& scene : kLearnScenes) {
+        if (scene.name == name) return scene.create ? scene.create() : nullptr;
+    }
     return nullptr;
 }
 

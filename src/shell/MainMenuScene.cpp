@@ -2,6 +2,7 @@
 
 #include "app/SceneFactory.h"
 #include "learning/AlphabetLearningScene.h"
+#include "learning/LearningGame.h"
 
 namespace tandorel {
 namespace {
@@ -16,19 +17,18 @@ const char* learnSceneName(int page) {
 
 struct LearnScene {
     std::string_view name;
-    engine::RefPtr<engine::Scene> (*create)();  // none while it is not part of the build
+    engine::RefPtr<engine::Scene> (*create)();
 };
 
 constexpr LearnScene kLearnScenes[] = {
     {"AlphabetLearningScene", &AlphabetLearningScene::createScene},
-    {"LearningGame", nullptr},
+    {"LearningGame", &LearningGame::createScene},
 };
 
-// A learning scene this build lacks: a tapped page clicks and is stored, and
-// opens nothing.
 engine::RefPtr<engine::Scene> createLearnScene(const char* name) {
     for (const LearnScene& scene : kLearnScenes) {
-        if (scene.name == name) return scene.create ? scene.create() : nullptr;
+        if (scene.name == name)
+            return scene.create ? scene.create() : nullptr;
     }
     return nullptr;
 }

@@ -11,6 +11,8 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Sprite.h"
 #include "engine/testing/Harness.h"
+#include "learning/AlphabetLearningScene.h"
+#include "learning/LearningGame.h"
 #include "shell/MainMenuScene.h"
 #include "shell/StartMenuScene.h"
 #include "shell/TestMenuScene.h"
@@ -87,6 +89,7 @@ TEST_F(PageMenus, ATappedPageIsStoredAndTheMenuOpensOnItNextTime) {
     harness.tap({640 + 480, kPageY});
     EXPECT_EQ(storedPage(Menu::Learn), 1);
     EXPECT_EQ(clicks(), 1u);
+    harness.advanceSeconds(0.6);  // the page's scene fades in
     engine::Director::instance().replaceScene(MainMenuScene::createScene());
     harness.advanceFrames(1);
     auto* again = dynamic_cast<PageMenu*>(harness.scene()->getChildren().front().get());
@@ -133,6 +136,25 @@ TEST_F(PageMenus, ATapOpensThePageSceneOfItsTable) {
     for (const Case& c : cases) {
         const auto& s = c.menu == Menu::Learn ? learnSettings : testSettings;
         EXPECT_STREQ(s.sceneNameForPage(c.page), c.scene) << c.page;
+    }
+}
+
+TEST(LearnMenuPages, ATappedPageOpensTheLetterCardsOrTheWordPuzzles) {
+    struct Case {
+        int page;
+        bool letterCards;
+    };
+    for (const Case& c : {Case{8, true}, Case{0, false}, Case{9, false}, Case{17, false}}) {
+        engine::testing::Harness harness;
+        engine::FileUtils::instance().setAssetRoot(APP_TEST_FIXTURES);
+        writeSetting(settings::kLearnPage, c.page);
+        harness.runScene(MainMenuScene::createScene());
+        harness.tap({640, kPageY});
+        harness.advanceSeconds(0.6);
+        engine::Node* shown = harness.scene()->getChildren().front().get();
+        EXPECT_EQ(dynamic_cast<AlphabetLearningScene*>(shown) != nullptr, c.letterCards) << c.page;
+        EXPECT_EQ(dynamic_cast<LearningGame*>(shown) != nullptr, !c.letterCards) << c.page;
+        EXPECT_EQ(readSetting(settings::kLearnPage), c.page);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "engine/IntervalActions.h"
 #include "engine/Random.h"
 #include "engine/Sprite.h"
+#include "games2/frame/SecondFrameSettings.h"
 
 namespace tandorel {
 namespace {
@@ -30,14 +31,13 @@ constexpr double kFlySeconds = 0.6;
 constexpr double kShrinkDelay = 1.5;
 constexpr double kShrinkSeconds = 0.6;
 
-// A piece is raised above the column while dragged; in its scene it stands
-// this much lower than it was raised to.
-constexpr int kPickUpRise = 50;
+// A placed piece stands this much lower in its scene than it was raised to
+// while dragged.
 constexpr int kSinkIntoScene = 25;
+// Over the round's node, unlike the first series' home button.
+constexpr int kHomeButtonZ = 100;
 
 constexpr int kCodeBase = 100;
-constexpr int kSparkleTypes = 3;
-constexpr int kRightDropSparkleMode = 1;
 
 // The column takes at most a fifth of the screen's height, and four fifths
 // of a fifth of its width, per place.
@@ -98,31 +98,23 @@ SceneSortingRound::ScenePlacement SceneSortingRound::scenePlacement(engine::Size
 FrameSettings SceneSortingRound::frameSettings(std::string_view gameName,
                                                engine::RefPtr<engine::Scene> (*createScene)(),
                                                SceneSortingRound& round) {
-    return {
-        .gameName = gameName,
-        .createScene = createScene,
-        .roundVoice = kRoundVoice,
-        .instructionTexts = {},
-        .gameNodeZ = 99,
-        .pieceTagBase = 251,
-        .targetTagBase = 101,
-        .startDelay = 1.0,
-        .pickZ = ZRule::shift(kPickUpRise),
-        .returnZ = ZRule::shift(-kPickUpRise),
-        // A placed piece leaves the round's node, so no touch can find it again.
-        .placedTagOffset = 0,
-        .drag = {
-            .pieceCount = [&round] { return static_cast<int>(round.pieceCodes.size()); },
-            .targetOf = [&round](int index) { return round.targetOf(index); },
-            .isRightDrop =
-                [](const engine::Node& piece, const engine::Node& target) {
-                    return target.getBoundingBox().containsPoint(piece.getPosition());
-                },
-            .rightAction = [&round](
-                               int index, engine::Node& piece,
-                               engine::Node& target) { round.rightDrop(index, piece, target); },
-        },
+    FrameSettings settings = secondFrameSettings(SecondFrameVersion::ButtonsInAColumn);
+    settings.gameName = gameName;
+    settings.createScene = createScene;
+    settings.roundVoice = kRoundVoice;
+    settings.background.gradient = kMeadowGradient;
+    settings.homeButton.z = kHomeButtonZ;
+    settings.drag = {
+        .pieceCount = [&round] { return static_cast<int>(round.pieceCodes.size()); },
+        .targetOf = [&round](int index) { return round.targetOf(index); },
+        .isRightDrop =
+            [](const engine::Node& piece, const engine::Node& target) {
+                return target.getBoundingBox().containsPoint(piece.getPosition());
+            },
+        .rightAction = [&round](int index, engine::Node& piece,
+                                engine::Node& target) { round.rightDrop(index, piece, target); },
     };
+    return settings;
 }
 
 SceneSortingRound::SceneSortingRound(GameFrame& frame, const SceneSortingTable& table)
@@ -171,13 +163,11 @@ void SceneSortingRound::buildColumn() {
     const engine::Size screen = frame->getVisibleSize();
     const Column column = columnLayout(screen);
     visibleCount = column.visibleCount;
-    columnPlaces.assign(pieceCodes.size(), {});
     const int shown = std::min(static_cast<int>(pieceCodes.size()), visibleCount);
     for (int i = 0; i < shown; ++i) {
         const int code = pieceCodes[i];
         auto piece = engine::Sprite::create(piecePicture(code));
-        columnPlaces[i] = column.place(screen, i);
-        piece->setPosition(columnPlaces[i]);
+        piece->setPosition(column.place(screen, i));
         float scale = column.cell / largerSide(piece->getContentSize());
         frame->getGameNode().addChild(piece, kColumnZ + pieceOf(code),
                                       frame->getSettings().pieceTagBase + i);
@@ -233,17 +223,12 @@ engine::Node* SceneSortingRound::targetOf(int index) const {
 void SceneSortingRound::rightDrop(int index, engine::Node& piece, engine::Node& target) {
     const int code = pieceCodes[index];
     frame->setPlacedCount(frame->getPlacedCount() + 1);
-    const int type = static_cast<int>(engine::random32() % kSparkleTypes);
-    frame->showEffectAtPoint(piece.getPosition(), type, kRightDropSparkleMode);
-    refill(columnPlaces[index], piece);
+    frame->showRightSparkle(piece.getPosition());
+    refill(piece.getPosition() + frame->getDropReturnOffset(), piece);
     flyIntoScene(piece, target, code);
-    engine::Node& gameNode = frame->getGameNode();
-    gameNode.runAction(engine::Sequence::create({
-        engine::DelayTime::create(GameFrame::kRightSoundDelay),
-        engine::CallFunc::create([this] { frame->playRightSound(); }),
-    }));
+    frame->playRightSoundSoon();
     if (frame->getPlacedCount() >= kLoosePieces) {
-        gameNode.runAction(engine::Sequence::create({
+        frame->getGameNode().runAction(engine::Sequence::create({
             engine::DelayTime::create(kShrinkDelay),
             engine::CallFunc::create([this] { shrinkScenes(); }),
         }));
@@ -257,7 +242,6 @@ void SceneSortingRound::refill(engine::Vec2 place, const engine::Node& dropped) 
         return;
     const int code = pieceCodes[next];
     auto piece = engine::Sprite::create(piecePicture(code));
-    columnPlaces[next] = place;
     piece->setPosition(place);
     float scale = largerSide(dropped.getBoundingBox().size) / largerSide(piece->getContentSize());
     frame->getGameNode().addChild(piece, kColumnZ + pieceOf(code),

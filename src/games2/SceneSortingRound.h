@@ -103,8 +103,6 @@ class SceneSortingRound {
     std::vector<int> sceneOrder;
     std::vector<int> pieceCodes;
     int visibleCount = 0;
-    // Where each loose piece stands in the column, by its index.
-    std::vector<engine::Vec2> columnPlaces;
 };
 
 }  // namespace tandorel

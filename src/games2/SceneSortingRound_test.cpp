@@ -7,6 +7,8 @@
 #include <set>
 
 #include "app/StoredSettings.h"
+#include "engine/Button.h"
+#include "engine/ColorLayer.h"
 #include "engine/FileUtils.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
@@ -196,6 +198,35 @@ TEST(SceneSortingRound, KeepsItsRulesOverManySeeds) {
     }
 }
 
+TEST(SceneSortingRound, StandsOnALightGreenGradientWithTheButtonsOverTheRound) {
+    for (const Game& game : kGames) {
+        engine::testing::Harness harness({1280, 720});
+        registerPictures(game.table);
+        harness.runScene(game.createScene());
+        auto* gradient =
+            static_cast<engine::GradientLayer*>(harness.find([](const engine::Node& n) {
+                return dynamic_cast<const engine::GradientLayer*>(&n) != nullptr;
+            }));
+        ASSERT_NE(gradient, nullptr) << game.name;
+        EXPECT_EQ(gradient->getStartColor(), (engine::Color4{180, 255, 180, 255})) << game.name;
+        EXPECT_EQ(gradient->getEndColor(), (engine::Color4{230, 255, 230, 255})) << game.name;
+        EXPECT_EQ(gradient->getLocalZOrder(), 0) << game.name;
+        EXPECT_EQ(harness.find([](const engine::Node& n) {
+            auto* sprite = dynamic_cast<const engine::Sprite*>(&n);
+            return sprite && sprite->getPictureName() == "res/bg_game.png";
+        }),
+                  nullptr)
+            << game.name;
+        // Home, music and voice all stand over the round's node (z 99).
+        auto buttons = harness.findAll([](const engine::Node& n) {
+            return dynamic_cast<const engine::Button*>(&n) != nullptr;
+        });
+        ASSERT_EQ(buttons.size(), 3u) << game.name;
+        for (engine::Node* button : buttons)
+            EXPECT_EQ(button->getLocalZOrder(), 100) << game.name;
+    }
+}
+
 TEST(SceneSortingRound, SpeaksTheWeatherVoiceAndShowsNoInstruction) {
     for (const Game& game : kGames) {
         engine::testing::Harness harness({1280, 720});
@@ -262,7 +293,8 @@ TEST(SceneSortingRound, ARightPieceFliesToItsSpotAndAnotherTakesItsPlace) {
         // The fifth piece grows in where the placed one stood.
         engine::Node* next = columnPiece(round, 4);
         ASSERT_NE(next, nullptr) << game.name;
-        EXPECT_EQ(next->getPosition(), place) << game.name;
+        EXPECT_NEAR(next->getPositionX(), place.x, 1e-3) << game.name;
+        EXPECT_NEAR(next->getPositionY(), place.y, 1e-3) << game.name;
         EXPECT_EQ(next->getLocalZOrder(), 10 + pieceOf(next, game.table).second) << game.name;
 
         harness.advanceSeconds(1.0);

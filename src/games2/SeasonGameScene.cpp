@@ -46,7 +46,7 @@ bool SeasonGameScene::init() {
 void SeasonGameScene::createNewGame() {
     frame.beginRound();
     round.build();
-    frame.finishRound(0);
+    frame.finishRound();
 }
 
 }  // namespace tandorel

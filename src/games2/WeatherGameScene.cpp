@@ -46,7 +46,7 @@ bool WeatherGameScene::init() {
 void WeatherGameScene::createNewGame() {
     frame.beginRound();
     round.build();
-    frame.finishRound(0);
+    frame.finishRound();
 }
 
 }  // namespace tandorel

@@ -317,6 +317,28 @@ TEST(SceneSortingRound, ARightPieceFliesToItsSpotAndAnotherTakesItsPlace) {
     }
 }
 
+TEST(SceneSortingRound, APiecePlacedWhileGrowingInEndsAtItsScenesScale) {
+    for (const Game& game : kGames) {
+        engine::testing::Harness harness({1280, 720});
+        registerPictures(game.table);
+        harness.setRandomSeed(21);
+        harness.runScene(game.createScene());
+        harness.advanceSeconds(1.1);
+        Round round = readRound(harness, game.table);
+        placeRightly(harness, round, columnPiece(round, 0), game.table);
+        // The fifth piece has only begun to grow in where the first stood.
+        engine::RefPtr<engine::Node> growing(columnPiece(round, 4));
+        ASSERT_NE(growing, nullptr) << game.name;
+        auto [s, p] = pieceOf(growing.get(), game.table);
+        harness.drag(growing->getPosition(), round.scenes[s]->getPosition(), 2);
+        ASSERT_EQ(growing->getParent(), round.scenes[s]) << game.name;
+        harness.advanceSeconds(1.2);
+        EXPECT_FLOAT_EQ(growing->getScaleX(), 0.9f / 1.6f) << game.name;
+        EXPECT_FLOAT_EQ(growing->getScaleY(), 1) << game.name;
+        EXPECT_EQ(growing->getPosition(), game.table.scenes[s].spots[p]) << game.name;
+    }
+}
+
 TEST(SceneSortingRound, AWrongPieceGoesBackToItsPlace) {
     for (const Game& game : kGames) {
         engine::testing::Harness harness({1280, 720});

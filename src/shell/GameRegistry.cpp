@@ -15,6 +15,8 @@
 #include "games/ShapeGameScene.h"
 #include "games/ShapePuzzleGame.h"
 #include "games/WhatTimeGame.h"
+#include "games2/SeasonGameScene.h"
+#include "games2/WeatherGameScene.h"
 
 namespace tandorel {
 namespace {
@@ -44,10 +46,10 @@ constexpr GameEntry kGames[] = {
     {"QuizGameScene", nullptr},
     {"HouseGameScene", nullptr},
     {"ProfessionGameScene", nullptr},
-    {"SeasonGameScene", nullptr},
+    {"SeasonGameScene", &SeasonGameScene::createScene},
     {"Shape2GameScene", nullptr},
     {"Shape3GameScene", nullptr},
-    {"WeatherGameScene", nullptr},
+    {"WeatherGameScene", &WeatherGameScene::createScene},
 };
 
 constexpr bool sameOrderAsTheRegistry() {

@@ -35,4 +35,14 @@ inline constexpr std::array<LanguageRow, 12> kFrameLanguages{{
 // The language number every game of the first series shows.
 inline constexpr int kFrameLanguageIndex = 2;
 
+// The languages of the games of the second series, by language number; the
+// games always use entry 0, Vietnamese.
+inline constexpr std::array<LanguageRow, 2> kSecondFrameLanguages{{
+    {"vi", "aachenb.ttf", 1, 3},
+    {"en", "aachenb.ttf", 1, 5},
+}};
+
+// The language number every game of the second series shows.
+inline constexpr int kSecondFrameLanguageIndex = 0;
+
 }  // namespace tandorel

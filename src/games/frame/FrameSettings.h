@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/Color.h"
 #include "engine/Node.h"
 #include "engine/Touch.h"
 #include "games/frame/FrameLanguages.h"
@@ -43,6 +44,24 @@ enum class VoiceButtonPlace {
     LeftOfMusic,        // on the home row, left of the music button
 };
 
+// Which box the music and voice buttons are placed by, and which of the two
+// is made first (the one made later is drawn over the other and asked first
+// for a touch).
+enum class ButtonLayout {
+    OwnBoxes,       // each by its own box; the music button first
+    HomeButtonBox,  // both by the home button's box; the voice button first
+};
+
+// Where the instruction line stands and how large it may grow.
+enum class InstructionPlace {
+    // Centred across the screen at the height the round gives; at most
+    // three quarters of the screen wide and a tenth of it high.
+    AcrossScreen,
+    // Centred near the top of the safe area; at most 0.7 of its width and
+    // 0.08 of its height.
+    TopOfSafeArea,
+};
+
 // The order in which the home button (and the back key) leaves.
 enum class HomeOrder {
     StartMenuFirst,  // build the start menu, stop the effects, fade, then click
@@ -57,6 +76,21 @@ struct HomeButtonStyle {
     bool fitWidth = false;
     // Its centre lies this many of its own widths and heights in from the corner.
     float cornerInset = 0.6f;
+    // Its local z on the layer.
+    int z = 10;
+};
+
+// A two-colour gradient over the whole screen, in the platform's default direction.
+struct Gradient {
+    engine::Color4 start;
+    engine::Color4 end;
+};
+
+// What lies behind a game: the picture stretched over the screen (tagged as
+// the frame's background) or, when a gradient is given, that gradient instead.
+struct BackgroundStyle {
+    std::string_view picture = "res/bg_game.png";
+    std::optional<Gradient> gradient = std::nullopt;
 };
 
 // Pieces in a round, by difficulty.
@@ -99,6 +133,7 @@ struct FrameSettings {
     // One sentence per language; empty when the game shows no instruction.
     std::span<const std::string_view> instructionTexts;
     int langIndex = kFrameLanguageIndex;
+    InstructionPlace instructionPlace = InstructionPlace::AcrossScreen;
     int gameNodeZ = 99;
     int pieceTagBase = 151;
     int targetTagBase = 101;
@@ -109,7 +144,14 @@ struct FrameSettings {
     // Added to a rightly placed piece's tag, so that no later touch finds it.
     int placedTagOffset = 20;
     PieceCounts pieceCounts{0, 0};
+    // Whether every round starts with the piece scale unset, not only the first.
+    bool itemScaleEveryRound = false;
+    // Whether the round voice is spoken and `gameNode` emptied only while the
+    // scene is in its first round; later rounds keep what the first one left.
+    bool firstRoundStartOnly = false;
+    BackgroundStyle background{};
     HomeButtonStyle homeButton{};
+    ButtonLayout buttonLayout = ButtonLayout::OwnBoxes;
     VoiceButtonPlace voiceButton = VoiceButtonPlace::UnderMusic;
     HomeOrder homeOrder = HomeOrder::StartMenuFirst;
     DragRules drag = {};

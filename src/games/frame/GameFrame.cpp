@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "app/GameApp.h"
 #include "app/StoredSettings.h"
 #include "engine/AudioEngine.h"
+#include "engine/ColorLayer.h"
 #include "engine/CompositeActions.h"
 #include "engine/Director.h"
 #include "engine/InstantActions.h"
@@ -26,7 +28,6 @@
 namespace tandorel {
 namespace {
 
-constexpr const char* kBackground = "res/bg_game.png";
 constexpr const char* kHomeNormal = "res/btn_home.png";
 constexpr const char* kHomePressed = "res/btn_homes.png";
 constexpr const char* kMusicOnNormal = "res/btn_soundon.png";
@@ -54,6 +55,11 @@ constexpr int kInstructionFontSize = 100;
 constexpr engine::Color4 kInstructionColor{255, 20, 20, 255};
 constexpr float kInstructionWidthOfScreen = 0.75f;
 constexpr float kInstructionHeightOfScreen = 0.1f;
+// The line near the top of the safe area: its centre's height and its
+// largest size, as parts of the safe area.
+constexpr float kTopInstructionHeight = 0.945f;
+constexpr float kTopInstructionWidthOfArea = 0.7f;
+constexpr float kTopInstructionHeightOfArea = 0.08f;
 
 constexpr int kSparkleTypes = 3;
 
@@ -141,7 +147,14 @@ void GameFrame::addGameNode() {
 }
 
 void GameFrame::buildBackground() {
-    auto background = engine::Sprite::create(kBackground);
+    if (const std::optional<Gradient>& gradient = settings.background.gradient) {
+        auto gradientLayer = engine::GradientLayer::create(gradient->start, gradient->end);
+        gradientLayer->setContentSize(visibleSize);
+        gradientLayer->setPosition(0, 0);
+        layer->addChild(gradientLayer, kBackgroundZ);
+        return;
+    }
+    auto background = engine::Sprite::create(std::string(settings.background.picture));
     engine::Size picture = background->getContentSize();
     background->setScale(visibleSize.width / picture.width, visibleSize.height / picture.height);
     background->setPosition(0.5f * visibleSize.width, 0.5f * visibleSize.height);
@@ -150,7 +163,6 @@ void GameFrame::buildBackground() {
 
 GameFrame::Buttons GameFrame::buildButtons() {
     const float h = visibleSize.height;
-    const float right = safeArea.origin.x + safeArea.size.width;
     const HomeButtonStyle& style = settings.homeButton;
 
     auto home = engine::Button::create(kHomeNormal, kHomePressed);
@@ -159,37 +171,64 @@ GameFrame::Buttons GameFrame::buildButtons() {
     home->setScale(kButtonHeightOfScreen * h /
                    (style.fitWidth ? homePicture.width : homePicture.height));
     engine::Size homeBox = home->getBoundingBox().size;
-    const float rowY =
-        safeArea.origin.y + safeArea.size.height - style.cornerInset * homeBox.height;
-    home->setPosition(safeArea.origin.x + style.cornerInset * homeBox.width, rowY);
-    layer->addChild(home, kHomeButtonZ);
+    home->setPosition(
+        safeArea.origin.x + style.cornerInset * homeBox.width,
+        safeArea.origin.y + safeArea.size.height - style.cornerInset * homeBox.height);
+    layer->addChild(home, style.z);
     home->addTouchEventListener(onRelease([this](engine::Button&) { goHome(); }));
 
+    Buttons buttons{home.get(), nullptr, nullptr};
+    if (settings.buttonLayout == ButtonLayout::HomeButtonBox) {
+        buttons.voice = addVoiceButton();
+        buttons.music = addMusicButton();
+    } else {
+        buttons.music = addMusicButton();
+        buttons.voice = addVoiceButton();
+    }
+    placeButtons(buttons);
+    return buttons;
+}
+
+engine::Button* GameFrame::addMusicButton() {
     bool musicOn = readSetting(settings::kMusicEnabled);
     auto music = frameButton(musicOn ? kMusicOnNormal : kMusicOffNormal,
-                             musicOn ? kMusicOnPressed : kMusicOffPressed, h);
-    music->setPosition(right - kCornerInset * music->getBoundingBox().size.width, rowY);
+                             musicOn ? kMusicOnPressed : kMusicOffPressed, visibleSize.height);
     layer->addChild(music, kSoundButtonZ);
     music->addTouchEventListener(onRelease([this](engine::Button& b) { toggleMusic(b); }));
+    return music.get();
+}
 
+engine::Button* GameFrame::addVoiceButton() {
     bool voiceOn = readSetting(settings::kVoiceEnabled);
     auto voice = frameButton(voiceOn ? kVoiceOnNormal : kVoiceOffNormal,
-                             voiceOn ? kVoiceOnPressed : kVoiceOffPressed, h);
-    engine::Size voiceBox = voice->getBoundingBox().size;
-    switch (settings.voiceButton) {
-        case VoiceButtonPlace::UnderMusic:
-            voice->setPosition(right - kCornerInset * voiceBox.width, rowY - voiceBox.height);
-            break;
-        case VoiceButtonPlace::UnderMusicByWidth:
-            voice->setPosition(right - kCornerInset * voiceBox.width, rowY - voiceBox.width);
-            break;
-        case VoiceButtonPlace::LeftOfMusic:
-            voice->setPosition(right - kLeftOfMusic * voiceBox.width, rowY);
-            break;
-    }
+                             voiceOn ? kVoiceOnPressed : kVoiceOffPressed, visibleSize.height);
     layer->addChild(voice, kSoundButtonZ);
     voice->addTouchEventListener(onRelease([this](engine::Button& b) { toggleVoice(b); }));
-    return {home.get(), music.get(), voice.get()};
+    return voice.get();
+}
+
+void GameFrame::placeButtons(Buttons buttons) {
+    const float right = safeArea.origin.x + safeArea.size.width;
+    const float rowY = buttons.home->getPosition().y;
+    const bool byHome = settings.buttonLayout == ButtonLayout::HomeButtonBox;
+    const engine::Size homeBox = buttons.home->getBoundingBox().size;
+    const engine::Size musicBox = byHome ? homeBox : buttons.music->getBoundingBox().size;
+    const engine::Size voiceBox = byHome ? homeBox : buttons.voice->getBoundingBox().size;
+
+    buttons.music->setPosition(right - kCornerInset * musicBox.width, rowY);
+    switch (settings.voiceButton) {
+        case VoiceButtonPlace::UnderMusic:
+            buttons.voice->setPosition(right - kCornerInset * voiceBox.width,
+                                       rowY - voiceBox.height);
+            break;
+        case VoiceButtonPlace::UnderMusicByWidth:
+            buttons.voice->setPosition(right - kCornerInset * voiceBox.width,
+                                       rowY - voiceBox.width);
+            break;
+        case VoiceButtonPlace::LeftOfMusic:
+            buttons.voice->setPosition(right - kLeftOfMusic * voiceBox.width, rowY);
+            break;
+    }
 }
 
 void GameFrame::attachListeners() {
@@ -237,10 +276,14 @@ void GameFrame::passTap(const std::function<void(engine::Touch&)>& handler, engi
 }
 
 void GameFrame::beginRound() {
-    if (!settings.roundVoice.empty())
+    const bool fullStart = firstRound || !settings.firstRoundStartOnly;
+    if (settings.itemScaleEveryRound)
+        itemScale = -1;
+    if (fullStart && !settings.roundVoice.empty())
         GameApp::playVoice(settings.roundVoice);
     touchable = false;
-    gameNode->removeAllChildren();
+    if (fullStart)
+        gameNode->removeAllChildren();
 }
 
 void GameFrame::finishRound(float instructionY) {
@@ -253,15 +296,30 @@ void GameFrame::finishRound(float instructionY) {
                                   engine::CallFunc::create([this] { enableTouch(); })}));
 }
 
+void GameFrame::finishRound() {
+    finishRound(safeArea.origin.y + kTopInstructionHeight * safeArea.size.height);
+}
+
 void GameFrame::showInstruction(float y) {
     auto label = engine::Label::createWithTTF(
         std::string(settings.instructionTexts[settings.langIndex]),
         kFontFolder + std::string(language().fontName), kInstructionFontSize);
     label->setTextColor(kInstructionColor);
-    label->setPosition(0.5f * visibleSize.width, y);
     engine::Size text = label->getContentSize();
-    label->setScale(std::min(kInstructionWidthOfScreen * visibleSize.width / text.width,
-                             kInstructionHeightOfScreen * visibleSize.height / text.height));
+    switch (settings.instructionPlace) {
+        case InstructionPlace::AcrossScreen:
+            label->setPosition(0.5f * visibleSize.width, y);
+            label->setScale(
+                std::min(kInstructionWidthOfScreen * visibleSize.width / text.width,
+                         kInstructionHeightOfScreen * visibleSize.height / text.height));
+            break;
+        case InstructionPlace::TopOfSafeArea:
+            label->setPosition(safeArea.origin.x + 0.5f * safeArea.size.width, y);
+            label->setScale(
+                std::min(kTopInstructionWidthOfArea * safeArea.size.width / text.width,
+                         kTopInstructionHeightOfArea * safeArea.size.height / text.height));
+            break;
+    }
     gameNode->addChild(label, kInstructionZ);
 }
 
@@ -311,6 +369,7 @@ void GameFrame::touchEnded(engine::Touch& touch) {
     if (!touchable || selectedIndex < 0)
         return;
     int index = selectedIndex;
+    dropReturnOffset = touch.getStartLocation() - touch.getLocation();
     engine::Node* p = piece(index);
     engine::Node* t = settings.drag.targetOf(index);
     if (p != nullptr && t != nullptr && settings.drag.isRightDrop(*p, *t)) {
@@ -333,8 +392,7 @@ void GameFrame::wrongDrop(engine::Node* p, const engine::Touch& touch) {
 
 void GameFrame::countRightDrop(engine::Node& piece, engine::Vec2 sparklePoint) {
     ++placedCount;
-    int type = static_cast<int>(engine::random32() % kSparkleTypes);
-    showEffectAtPoint(sparklePoint, type, 1);
+    showRightSparkle(sparklePoint);
     piece.runAction(
         engine::Sequence::create({engine::DelayTime::create(kRightSoundDelay),
                                   engine::CallFunc::create([this] { playRightSound(); })}));
@@ -345,8 +403,7 @@ void GameFrame::countRightDrop(engine::Node& piece, engine::Vec2 sparklePoint) {
 void GameFrame::countRightDrop(engine::Node& piece, engine::Vec2 sparklePoint,
                                const SpokenName& name) {
     ++placedCount;
-    int type = static_cast<int>(engine::random32() % kSparkleTypes);
-    showEffectAtPoint(sparklePoint, type, 1);
+    showRightSparkle(sparklePoint);
     std::vector<engine::RefPtr<engine::Action>> steps{
         engine::DelayTime::create(name.delay),
         engine::CallFunc::create([sound = name.sound] { GameApp::playSound(sound, true); }),
@@ -358,6 +415,17 @@ void GameFrame::countRightDrop(engine::Node& piece, engine::Vec2 sparklePoint,
     piece.runAction(engine::make<engine::Sequence>(std::move(steps)));
     if (placedCount >= settings.drag.pieceCount())
         gameover();
+}
+
+void GameFrame::showRightSparkle(engine::Vec2 point) {
+    int type = static_cast<int>(engine::random32() % kSparkleTypes);
+    showEffectAtPoint(point, type, 1);
+}
+
+void GameFrame::playRightSoundSoon() {
+    gameNode->runAction(
+        engine::Sequence::create({engine::DelayTime::create(kRightSoundDelay),
+                                  engine::CallFunc::create([this] { playRightSound(); })}));
 }
 
 void GameFrame::playRightSound() {

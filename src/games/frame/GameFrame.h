@@ -62,7 +62,8 @@ class GameFrame {
     // their frame up their own way.
     // Reads the visible size and the safe area and asks for an interstitial.
     void readScreen();
-    // The stretched background picture, tagged and at the back.
+    // The stretched background picture, tagged, or the settings' gradient,
+    // at the back.
     void buildBackground();
     // The home, music and voice buttons with their handlers, placed as the
     // settings say; the music and voice buttons show the stored switches.
@@ -78,6 +79,9 @@ class GameFrame {
     // The end of a round's building: the instruction line at the given
     // height, fresh counts, and the gate opening after the start delay.
     void finishRound(float instructionY);
+    // The same for an instruction line the settings place themselves
+    // (InstructionPlace::TopOfSafeArea).
+    void finishRound();
 
     // Counts a right drop: the sparkle at the point, the right sound shortly
     // after (run by the piece) and, for the round's last piece, gameover.
@@ -93,6 +97,11 @@ class GameFrame {
     };
     // Counts a right drop as above, the piece speaking the name instead.
     void countRightDrop(engine::Node& piece, engine::Vec2 sparklePoint, const SpokenName& name);
+    // The sparkle of a right drop at a point: a random type, mode 1.
+    void showRightSparkle(engine::Vec2 point);
+    // The right sound, shortly after, run by `gameNode` (so that it sounds
+    // even when the game moves the piece to another parent).
+    void playRightSoundSoon();
     // Shows the interstitial, then celebrates and opens the end dialog.
     void gameover();
     // A sparkle with its sound at a point of the layer (mode 1) or of
@@ -132,6 +141,12 @@ class GameFrame {
     float getItemScale() const { return itemScale; }
     void setItemScale(float scale) { itemScale = scale; }
     int getPlacedCount() const { return placedCount; }
+    // While a drop is judged: the touch's start location minus its location,
+    // which added to the piece's position gives where it was picked up.
+    engine::Vec2 getDropReturnOffset() const { return dropReturnOffset; }
+    // True from creation until a game of several rounds clears it.
+    bool isFirstRound() const { return firstRound; }
+    void setFirstRound(bool first) { firstRound = first; }
     const FrameSettings& getSettings() const { return settings; }
 
     // The round's state as a tap game judges it: beginRound closes the touch
@@ -145,6 +160,9 @@ class GameFrame {
 
   private:
     void showInstruction(float y);
+    void placeButtons(Buttons buttons);
+    engine::Button* addMusicButton();
+    engine::Button* addVoiceButton();
     void playClick();
     void hearDrags(engine::TouchListener& listener);
     void hearTaps(engine::TouchListener& listener);
@@ -167,6 +185,8 @@ class GameFrame {
     int selectedIndex = -1;
     float itemScale = -1;
     int placedCount = 0;
+    bool firstRound = true;
+    engine::Vec2 dropReturnOffset;
 };
 
 }  // namespace tandorel

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string_view>
+
+#include "engine/Node.h"
+#include "games/frame/GameFrame.h"
+#include "games2/SceneSortingRound.h"
+
+namespace tandorel {
+
+// Pictures sorted into a day scene on the left and a night scene on the
+// right; night is announced first.
+class WeatherGameScene : public engine::Layer {
+  public:
+    static constexpr std::string_view kName = "WeatherGameScene";
+    // Scene indexes of the round's table.
+    static constexpr int kNight = 0;
+    static constexpr int kDay = 1;
+
+    // The scenes, their pictures, announcements and spots.
+    static const SceneSortingTable& table();
+
+    // A new scene holding a new game with its round.
+    static engine::RefPtr<engine::Scene> createScene();
+
+    WeatherGameScene();
+    bool init() override;
+    // Builds the scene's one round.
+    void createNewGame();
+
+  private:
+    GameFrame frame;
+    SceneSortingRound round;
+};
+
+}  // namespace tandorel

@@ -1,0 +1,31 @@
+#include "games2/frame/SecondFrameSettings.h"
+
+namespace tandorel {
+namespace {
+
+constexpr int kPickRaise = 50;
+
+}  // namespace
+
+FrameSettings secondFrameSettings(SecondFrameVersion version) {
+    FrameSettings settings;
+    settings.languages = kSecondFrameLanguages;
+    settings.langIndex = kSecondFrameLanguageIndex;
+    settings.instructionPlace = InstructionPlace::TopOfSafeArea;
+    settings.gameNodeZ = 99;
+    settings.pieceTagBase = 251;
+    settings.targetTagBase = 101;
+    settings.startDelay = 1.0;
+    settings.pickZ = ZRule::shift(kPickRaise);
+    settings.returnZ = ZRule::shift(-kPickRaise);
+    settings.placedTagOffset = 0;
+    settings.itemScaleEveryRound = true;
+    settings.buttonLayout = ButtonLayout::HomeButtonBox;
+    settings.voiceButton = version == SecondFrameVersion::ButtonsInARow
+                               ? VoiceButtonPlace::LeftOfMusic
+                               : VoiceButtonPlace::UnderMusic;
+    settings.homeOrder = HomeOrder::ClickFirst;
+    return settings;
+}
+
+}  // namespace tandorel

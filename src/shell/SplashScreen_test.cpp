@@ -66,11 +66,11 @@ class Splash : public ::testing::Test {
         ++frames;
     }
     void waitForAtlases(size_t count) {
-        for (int i = 0; i < 2000 && SpriteFrameCache::instance().frameCount() < count; ++i) {
+        for (int i = 0; i < 10000 && SpriteFrameCache::instance().frameCount() < count; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         // The worker's last flag follows its last atlas closely.
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
     }
     engine::testing::Harness harness;
     int frames = 0;

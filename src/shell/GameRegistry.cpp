@@ -15,6 +15,7 @@
 #include "games/ShapeGameScene.h"
 #include "games/ShapePuzzleGame.h"
 #include "games/WhatTimeGame.h"
+#include "games2/HouseGameScene.h"
 
 namespace tandorel {
 namespace {
@@ -42,7 +43,7 @@ constexpr GameEntry kGames[] = {
     {"CountingGameScene", nullptr},
     {"LogicGameScene", nullptr},
     {"QuizGameScene", nullptr},
-    {"HouseGameScene", nullptr},
+    {"HouseGameScene", &HouseGameScene::createScene},
     {"ProfessionGameScene", nullptr},
     {"SeasonGameScene", nullptr},
     {"Shape2GameScene", nullptr},

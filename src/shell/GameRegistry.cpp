@@ -16,6 +16,7 @@
 #include "games/ShapePuzzleGame.h"
 #include "games/WhatTimeGame.h"
 #include "games2/HouseGameScene.h"
+#include "games2/ProfessionGameScene.h"
 
 namespace tandorel {
 namespace {
@@ -44,7 +45,7 @@ constexpr GameEntry kGames[] = {
     {"LogicGameScene", nullptr},
     {"QuizGameScene", nullptr},
     {"HouseGameScene", &HouseGameScene::createScene},
-    {"ProfessionGameScene", nullptr},
+    {"ProfessionGameScene", &ProfessionGameScene::createScene},
     {"SeasonGameScene", nullptr},
     {"Shape2GameScene", nullptr},
     {"Shape3GameScene", nullptr},

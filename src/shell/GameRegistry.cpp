@@ -15,6 +15,8 @@
 #include "games/ShapeGameScene.h"
 #include "games/ShapePuzzleGame.h"
 #include "games/WhatTimeGame.h"
+#include "games2/HouseGameScene.h"
+#include "games2/ProfessionGameScene.h"
 #include "games2/SeasonGameScene.h"
 #include "games2/WeatherGameScene.h"
 
@@ -44,8 +46,8 @@ constexpr GameEntry kGames[] = {
     {"CountingGameScene", nullptr},
     {"LogicGameScene", nullptr},
     {"QuizGameScene", nullptr},
-    {"HouseGameScene", nullptr},
-    {"ProfessionGameScene", nullptr},
+    {"HouseGameScene", &HouseGameScene::createScene},
+    {"ProfessionGameScene", &ProfessionGameScene::createScene},
     {"SeasonGameScene", &SeasonGameScene::createScene},
     {"Shape2GameScene", nullptr},
     {"Shape3GameScene", nullptr},

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/Node.h"
+#include "games/frame/GameFrame.h"
+#include "games2/frame/SortingRound.h"
+
+namespace tandorel {
+
+// Three workers and their twenty-one tools, seven of each, to be dragged to
+// the worker who uses them.
+class ProfessionGameScene : public engine::Layer {
+  public:
+    static constexpr std::string_view kName = "ProfessionGameScene";
+    static constexpr int kWorkerCount = 6;
+    static constexpr int kToolsPerWorker = 7;
+
+    // A new scene holding a new game with its round.
+    static engine::RefPtr<engine::Scene> createScene();
+
+    ProfessionGameScene();
+    bool init() override;
+    // Chooses three workers, takes all their tools and lays them out.
+    void createNewGame();
+
+  private:
+    void chooseWorkers();
+
+    std::vector<int> pieceCodes;
+    std::vector<int> chosenWorkers;
+    // The round only keeps the frame's address until the frame is built.
+    SortingRound round;
+    GameFrame frame;
+};
+
+}  // namespace tandorel

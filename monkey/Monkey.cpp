@@ -78,6 +78,9 @@ class Driver {
                     setGameOn(std::string(name), false);
             }
         }
+        // The menus open where an earlier visit left them.
+        writeSetting(settings::kLearnPage, static_cast<int32_t>(options_.seed % 18));
+        writeSetting(settings::kTestPage, static_cast<int32_t>(options_.seed % 19));
         app_ = &nativeEntry();
         app_->surfaceAttributes();
         app_->didFinishLaunching();
@@ -129,6 +132,8 @@ class Driver {
             tapAButton();
         } else if (pick < 45) {
             dragPictureOntoPicture();
+        } else if (pick < 50) {
+            tapAPicture();
         } else if (pick < 55) {
             Vec2 p = anywhere();
             log("tap " + at(p));
@@ -214,6 +219,24 @@ class Driver {
         log("drag by colour " + at(a) + " -> " + at(b));
         harness_.drag(a, b, 1 + below(15));
         return true;
+    }
+
+    // A tap on a picture on the screen: a page of a menu, a card, a piece.
+    void tapAPicture() {
+        auto pictures = harness_.findAll([this](const engine::Node& n) {
+            if (!dynamic_cast<const engine::Sprite*>(&n) || !n.isVisibleOnScreen())
+                return false;
+            Vec2 c = engine::testing::Harness::screenCenter(&n);
+            return c.x >= 0 && c.y >= 0 && c.x <= options_.screen.width &&
+                   c.y <= options_.screen.height;
+        });
+        if (pictures.empty())
+            return;
+        engine::Node* picture =
+            pictures[static_cast<size_t>(below(static_cast<int>(pictures.size())))];
+        Vec2 p = engine::testing::Harness::screenCenter(picture);
+        log("tap picture at " + at(p));
+        harness_.tap(p);
     }
 
     void tapAButton() {
@@ -316,12 +339,25 @@ class Driver {
 
 }  // namespace
 
-std::set<std::string> scenesToVisit() {
+std::set<std::string> scenesToVisit(const std::string& assetRoot) {
     std::set<std::string> scenes(std::begin(kShellScenes), std::end(kShellScenes));
     engine::testing::Harness probe;
+    if (!assetRoot.empty())
+        engine::FileUtils::instance().setAssetRoot(assetRoot);
     for (auto name : gameSceneNames) {
         if (createGameScene(name))
             scenes.insert(std::string(name));
+    }
+    // And the scenes behind the learn and test menus' pages.
+    for (engine::RefPtr<PageMenu> menu :
+         {engine::RefPtr<PageMenu>(engine::make<MainMenuScene>()),
+          engine::RefPtr<PageMenu>(engine::make<TestMenuScene>())}) {
+        const PageMenuSettings& pages = menu->settings();
+        for (int page = 0; page < pages.pageCount; ++page) {
+            auto scene = pages.createPageScene(pages.sceneNameForPage(page));
+            if (scene && !scene->getChildren().empty())
+                scenes.insert(className(*scene->getChildren().front()));
+        }
     }
     return scenes;
 }

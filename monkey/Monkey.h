@@ -40,7 +40,8 @@ struct Report {
 // calls from a thread of its own. Checks every frame and the end state.
 Report run(const Options& options);
 
-// The scenes a monkey must reach: the shell's and every game of the build.
-std::set<std::string> scenesToVisit();
+// The scenes a monkey must reach: the shell's, every game of the build and
+// the scenes behind the menus' pages, with the asset folder of the run.
+std::set<std::string> scenesToVisit(const std::string& assetRoot);
 
 }  // namespace tandorel::monkey

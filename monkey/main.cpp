@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::set<std::string> expected = scenesToVisit();
+    std::set<std::string> expected = scenesToVisit(options.assetRoot);
     std::set<std::string> visited;
     bool failed = false;
     for (uint32_t seed : seeds) {

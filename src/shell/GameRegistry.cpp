@@ -18,6 +18,7 @@
 #include "games2/HouseGameScene.h"
 #include "games2/ProfessionGameScene.h"
 #include "games2/SeasonGameScene.h"
+#include "games2/Shape2GameScene.h"
 #include "games2/WeatherGameScene.h"
 
 namespace tandorel {
@@ -49,7 +50,7 @@ constexpr GameEntry kGames[] = {
     {"HouseGameScene", &HouseGameScene::createScene},
     {"ProfessionGameScene", &ProfessionGameScene::createScene},
     {"SeasonGameScene", &SeasonGameScene::createScene},
-    {"Shape2GameScene", nullptr},
+    {"Shape2GameScene", &Shape2GameScene::createScene},
     {"Shape3GameScene", nullptr},
     {"WeatherGameScene", &WeatherGameScene::createScene},
 };

@@ -19,6 +19,7 @@
 #include "games2/ProfessionGameScene.h"
 #include "games2/SeasonGameScene.h"
 #include "games2/Shape2GameScene.h"
+#include "games2/Shape3GameScene.h"
 #include "games2/WeatherGameScene.h"
 
 namespace tandorel {
@@ -51,7 +52,7 @@ constexpr GameEntry kGames[] = {
     {"ProfessionGameScene", &ProfessionGameScene::createScene},
     {"SeasonGameScene", &SeasonGameScene::createScene},
     {"Shape2GameScene", &Shape2GameScene::createScene},
-    {"Shape3GameScene", nullptr},
+    {"Shape3GameScene", &Shape3GameScene::createScene},
     {"WeatherGameScene", &WeatherGameScene::createScene},
 };
 

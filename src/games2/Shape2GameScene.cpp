@@ -138,28 +138,81 @@ engine::RefPtr<engine::Scene> Shape2GameScene::createScene() {
 
 Shape2GameScene::Shape2GameScene()
     : modelCounts(kModelCounts.begin(), kModelCounts.end()), frame(*this, [this] {
-          FrameSettings settings = secondFrameSettings(SecondFrameVersion::ButtonsInAColumn);
+          FrameSettings settings = shapeFrameSettings(
+              frame, chosenShapes, objectCodes,
+              [this](engine::Node& object, engine::Node& box) { rightDrop(object, box); });
           settings.gameName = kName;
           settings.createScene = &Shape2GameScene::createScene;
           settings.roundVoice = "res/snd/" + std::string(kName) + ".mp3";
-          // The round lays out its own instruction line, and only in the first round.
           settings.startDelay = kTouchOpens;
-          settings.pickZ = ZRule::set(kPickZ);
-          settings.returnZ = ZRule::set(kWaitingZ);
           settings.placedTagOffset = kPlacedTagOffset;
-          settings.firstRoundStartOnly = true;
-          settings.drag = {
-              .pieceCount = [this] { return static_cast<int>(objectCodes.size()); },
-              .targetOf = [this](int index) { return boxOf(index); },
-              .isRightDrop =
-                  [](const engine::Node& object, const engine::Node& box) {
-                      return box.getBoundingBox().containsPoint(object.getPosition());
-                  },
-              .rightAction = [this](int, engine::Node& object,
-                                    engine::Node& box) { rightDrop(object, box); },
-          };
           return settings;
       }()) {}
+
+FrameSettings Shape2GameScene::shapeFrameSettings(
+    GameFrame& frame, const std::vector<int>& chosen, const std::vector<int>& codes,
+    std::function<void(engine::Node& piece, engine::Node& box)> rightDrop) {
+    FrameSettings settings = secondFrameSettings(SecondFrameVersion::ButtonsInAColumn);
+    // The round lays out its own instruction line, if any.
+    settings.pickZ = ZRule::set(kPickZ);
+    settings.returnZ = ZRule::set(kWaitingZ);
+    settings.firstRoundStartOnly = true;
+    settings.drag = {
+        .pieceCount = [&codes] { return static_cast<int>(codes.size()); },
+        .targetOf =
+            [&frame, &chosen, &codes](int index) {
+                const auto at = std::find(chosen.begin(), chosen.end(), shapeOf(codes[index]));
+                return frame.target(at == chosen.end() ? 0 : static_cast<int>(at - chosen.begin()));
+            },
+        .isRightDrop =
+            [](const engine::Node& piece, const engine::Node& box) {
+                return box.getBoundingBox().containsPoint(piece.getPosition());
+            },
+        .rightAction = [rightDrop = std::move(rightDrop)](
+                           int, engine::Node& piece, engine::Node& box) { rightDrop(piece, box); },
+    };
+    return settings;
+}
+
+void Shape2GameScene::drawNewShape(std::vector<int>& chosen, uint32_t shapeCount) {
+    int shape = static_cast<int>(engine::random32() % shapeCount);
+    while (contains(chosen, shape))
+        shape = static_cast<int>(engine::random32() % shapeCount);
+    chosen.push_back(shape);
+}
+
+void Shape2GameScene::drawCodes(std::vector<int>& codes, int shape, uint32_t models, int count) {
+    for (int k = 0; k < count; ++k) {
+        int code = kCodeBase * shape + static_cast<int>(engine::random32() % models);
+        while (contains(codes, code))
+            code = kCodeBase * shape + static_cast<int>(engine::random32() % models);
+        codes.push_back(code);
+    }
+}
+
+void Shape2GameScene::shuffleCodes(std::vector<int>& codes) {
+    const size_t n = codes.size();
+    for (size_t i = 0; i < n; ++i) {
+        const size_t other = engine::random32() % n;
+        std::swap(codes[i], codes[other]);
+    }
+}
+
+void Shape2GameScene::playRightSoundSoon(GameFrame& frame, engine::Node& piece) {
+    piece.runAction(engine::Sequence::create({
+        engine::DelayTime::create(GameFrame::kRightSoundDelay),
+        engine::CallFunc::create([&frame] { frame.playRightSound(); }),
+    }));
+}
+
+void Shape2GameScene::switchRound(GameFrame& frame, std::function<void()> createNewGame) {
+    frame.setTouchable(false);
+    frame.setFirstRound(false);
+    frame.getGameNode().runAction(engine::Sequence::create({
+        engine::DelayTime::create(kSecondRoundAfter),
+        engine::CallFunc::create(std::move(createNewGame)),
+    }));
+}
 
 bool Shape2GameScene::init() {
     if (!Layer::init())
@@ -186,10 +239,11 @@ void Shape2GameScene::buildFirstRound(const Layout& layout) {
     chosenShapes.clear();
     objectCodes.clear();
     for (int j = 0; j < 2; ++j) {
-        chooseShape();
-        chooseObjects(chosenShapes.back());
+        drawNewShape(chosenShapes, kShapeCount);
+        drawCodes(objectCodes, chosenShapes.back(), modelCounts[chosenShapes.back()],
+                  kObjectsPerShape);
     }
-    shuffleObjects();
+    shuffleCodes(objectCodes);
     addInstruction(layout);
     const float w = frame.getVisibleSize().width;
     for (int j = 0; j < 2; ++j) {
@@ -209,11 +263,11 @@ void Shape2GameScene::buildFirstRound(const Layout& layout) {
 }
 
 void Shape2GameScene::buildSecondRound(const Layout& layout) {
-    chooseShape();
+    drawNewShape(chosenShapes, kShapeCount);
     objectCodes.clear();
     for (int shape : chosenShapes)
-        chooseObjects(shape);
-    shuffleObjects();
+        drawCodes(objectCodes, shape, modelCounts[shape], kObjectsPerShape);
+    shuffleCodes(objectCodes);
     const float w = frame.getVisibleSize().width;
     const engine::Vec2 middle = layout.boxSlot(1, 3, w);
     engine::Node* box = addBox(2, middle, 0);
@@ -233,32 +287,6 @@ void Shape2GameScene::buildSecondRound(const Layout& layout) {
     for (int i = 0; i < shown; ++i) {
         engine::Node* object = addObject(i, middle, layout);
         jumpToCell(*object, i, kSecondRoundRelease + kReleaseStep * i, layout);
-    }
-}
-
-void Shape2GameScene::chooseShape() {
-    const uint32_t n = static_cast<uint32_t>(modelCounts.size());
-    int shape = static_cast<int>(engine::random32() % n);
-    while (contains(chosenShapes, shape))
-        shape = static_cast<int>(engine::random32() % n);
-    chosenShapes.push_back(shape);
-}
-
-void Shape2GameScene::chooseObjects(int shape) {
-    const uint32_t models = static_cast<uint32_t>(modelCounts[shape]);
-    for (int k = 0; k < kObjectsPerShape; ++k) {
-        int code = kCodeBase * shape + static_cast<int>(engine::random32() % models);
-        while (contains(objectCodes, code))
-            code = kCodeBase * shape + static_cast<int>(engine::random32() % models);
-        objectCodes.push_back(code);
-    }
-}
-
-void Shape2GameScene::shuffleObjects() {
-    const size_t n = objectCodes.size();
-    for (size_t i = 0; i < n; ++i) {
-        const size_t other = engine::random32() % n;
-        std::swap(objectCodes[i], objectCodes[other]);
     }
 }
 
@@ -319,13 +347,6 @@ void Shape2GameScene::jumpToCell(engine::Node& object, int i, double delay, cons
     }));
 }
 
-engine::Node* Shape2GameScene::boxOf(int index) const {
-    const int shape = shapeOf(objectCodes[index]);
-    const auto at = std::find(chosenShapes.begin(), chosenShapes.end(), shape);
-    const int k = at == chosenShapes.end() ? 0 : static_cast<int>(at - chosenShapes.begin());
-    return frame.target(k);
-}
-
 void Shape2GameScene::rightDrop(engine::Node& object, engine::Node& box) {
     const engine::Vec2 where = object.getPosition();
     const engine::Rect objectBox = object.getBoundingBox();
@@ -346,10 +367,7 @@ void Shape2GameScene::rightDrop(engine::Node& object, engine::Node& box) {
     const int placed = frame.getPlacedCount() + 1;
     frame.setPlacedCount(placed);
     frame.showRightSparkle({where.x, where.y + kSparkleAboveObject * objectBox.size.height});
-    object.runAction(engine::Sequence::create({
-        engine::DelayTime::create(GameFrame::kRightSoundDelay),
-        engine::CallFunc::create([this] { frame.playRightSound(); }),
-    }));
+    playRightSoundSoon(frame, object);
     const int count = static_cast<int>(objectCodes.size());
     if (placed + kCellCount <= count) {
         const int next = placed + kCellCount - 1;
@@ -362,12 +380,7 @@ void Shape2GameScene::rightDrop(engine::Node& object, engine::Node& box) {
     if (placed < count)
         return;
     if (frame.isFirstRound()) {
-        frame.setTouchable(false);
-        frame.setFirstRound(false);
-        frame.getGameNode().runAction(engine::Sequence::create({
-            engine::DelayTime::create(kSecondRoundAfter),
-            engine::CallFunc::create([this] { createNewGame(); }),
-        }));
+        switchRound(frame, [this] { createNewGame(); });
     } else {
         frame.gameover();
     }

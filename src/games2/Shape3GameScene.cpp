@@ -11,7 +11,7 @@
 #include "engine/InstantActions.h"
 #include "engine/IntervalActions.h"
 #include "engine/Random.h"
-#include "games2/frame/SecondFrameSettings.h"
+#include "games2/Shape2GameScene.h"
 
 namespace tandorel {
 namespace {
@@ -55,7 +55,6 @@ constexpr uint32_t kFullTurn = 360;
 constexpr int kShipZ = 1;
 constexpr int kWaitingZ = 10;
 constexpr int kDoorZ = 17;
-constexpr int kPickZ = 90;
 
 constexpr float kShipHeightOfScreen = 0.9f;
 constexpr float kShipWidthOfScreen = 0.4f;
@@ -66,7 +65,7 @@ constexpr double kPostSeconds = 0.6;
 constexpr float kPostTurn = 1800;
 constexpr double kRemoveAfter = 1.5;
 constexpr double kShrinkSeconds = 0.6;
-constexpr double kNextAfter = 0.6;
+constexpr double kFlightAfter = 0.6;
 constexpr double kFlightSeconds = 2.5;
 constexpr double kTiltSeconds = 1.8;
 constexpr float kFlightSideways = 0.6f;
@@ -75,10 +74,6 @@ constexpr float kTilt = 70;
 
 int shapeOf(int code) {
     return code / kCodeBase;
-}
-
-bool contains(const std::vector<int>& list, int value) {
-    return std::find(list.begin(), list.end(), value) != list.end();
 }
 
 std::string shapePicture(int code) {
@@ -115,26 +110,14 @@ engine::RefPtr<engine::Scene> Shape3GameScene::createScene() {
 
 Shape3GameScene::Shape3GameScene()
     : frame(*this, [this] {
-          FrameSettings settings = secondFrameSettings(SecondFrameVersion::ButtonsInAColumn);
+          FrameSettings settings = Shape2GameScene::shapeFrameSettings(
+              frame, chosenShapes, objectCodes,
+              [this](engine::Node& shape, engine::Node& door) { rightDrop(shape, door); });
           settings.gameName = kName;
           settings.createScene = &Shape3GameScene::createScene;
           settings.roundVoice = kRoundVoice;
           settings.background.picture = kBackground;
-          // The game shows no instruction line.
-          settings.pickZ = ZRule::set(kPickZ);
-          settings.returnZ = ZRule::set(kWaitingZ);
           settings.placedTagOffset = kPlacedTagOffset;
-          settings.firstRoundStartOnly = true;
-          settings.drag = {
-              .pieceCount = [this] { return static_cast<int>(objectCodes.size()); },
-              .targetOf = [this](int index) { return doorOf(index); },
-              .isRightDrop =
-                  [](const engine::Node& shape, const engine::Node& door) {
-                      return door.getBoundingBox().containsPoint(shape.getPosition());
-                  },
-              .rightAction = [this](int, engine::Node& shape,
-                                    engine::Node& door) { rightDrop(shape, door); },
-          };
           return settings;
       }()) {}
 
@@ -175,22 +158,10 @@ void Shape3GameScene::chooseShapes(int shapes, int perShape) {
     objectCodes.clear();
     chosenShapes.clear();
     for (int k = 0; k < shapes; ++k) {
-        int shape = static_cast<int>(engine::random32() % kShapeCount);
-        while (contains(chosenShapes, shape))
-            shape = static_cast<int>(engine::random32() % kShapeCount);
-        chosenShapes.push_back(shape);
-        for (int m = 0; m < perShape; ++m) {
-            int code = kCodeBase * shape + static_cast<int>(engine::random32() % kModels);
-            while (contains(objectCodes, code))
-                code = kCodeBase * shape + static_cast<int>(engine::random32() % kModels);
-            objectCodes.push_back(code);
-        }
+        Shape2GameScene::drawNewShape(chosenShapes, kShapeCount);
+        Shape2GameScene::drawCodes(objectCodes, chosenShapes.back(), kModels, perShape);
     }
-    const size_t n = objectCodes.size();
-    for (size_t i = 0; i < n; ++i) {
-        const size_t other = engine::random32() % n;
-        std::swap(objectCodes[i], objectCodes[other]);
-    }
+    Shape2GameScene::shuffleCodes(objectCodes);
 }
 
 void Shape3GameScene::addShape(int i, engine::Vec2 at) {
@@ -213,13 +184,6 @@ void Shape3GameScene::addDoors(int count) {
     }
 }
 
-engine::Node* Shape3GameScene::doorOf(int index) const {
-    const int shape = shapeOf(objectCodes[index]);
-    const auto at = std::find(chosenShapes.begin(), chosenShapes.end(), shape);
-    const int k = at == chosenShapes.end() ? 0 : static_cast<int>(at - chosenShapes.begin());
-    return frame.target(k);
-}
-
 void Shape3GameScene::rightDrop(engine::Node& shape, engine::Node& door) {
     const engine::Vec2 where = shape.getPosition();
     shape.runAction(engine::Spawn::create({
@@ -233,26 +197,18 @@ void Shape3GameScene::rightDrop(engine::Node& shape, engine::Node& door) {
     }));
     const int placed = frame.getPlacedCount() + 1;
     frame.setPlacedCount(placed);
-    shape.runAction(engine::Sequence::create({
-        engine::DelayTime::create(GameFrame::kRightSoundDelay),
-        engine::CallFunc::create([this] { frame.playRightSound(); }),
-    }));
+    Shape2GameScene::playRightSoundSoon(frame, shape);
     const int count = static_cast<int>(objectCodes.size());
     if (placed + kSpotCount <= count)
         addShape(placed + kSpotCount - 1, where + frame.getDropReturnOffset());
     if (placed < count)
         return;
     if (frame.isFirstRound()) {
-        frame.setTouchable(false);
-        frame.setFirstRound(false);
-        frame.getGameNode().runAction(engine::Sequence::create({
-            engine::DelayTime::create(kNextAfter),
-            engine::CallFunc::create([this] { createNewGame(); }),
-        }));
+        Shape2GameScene::switchRound(frame, [this] { createNewGame(); });
         shrinkDoors();
     } else {
         frame.getGameNode().runAction(engine::Sequence::create({
-            engine::DelayTime::create(kNextAfter),
+            engine::DelayTime::create(kFlightAfter),
             engine::CallFunc::create([this] { flyOff(); }),
         }));
         frame.gameover();

@@ -43,7 +43,6 @@ class Shape3GameScene : public engine::Layer {
     void chooseShapes(int shapes, int perShape);
     void addShape(int i, engine::Vec2 at);
     void addDoors(int count);
-    engine::Node* doorOf(int index) const;
     void rightDrop(engine::Node& shape, engine::Node& door);
     void shrinkDoors();
     void flyOff();

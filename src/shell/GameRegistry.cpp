@@ -18,6 +18,8 @@
 #include "games2/HouseGameScene.h"
 #include "games2/ProfessionGameScene.h"
 #include "games2/SeasonGameScene.h"
+#include "games2/Shape2GameScene.h"
+#include "games2/Shape3GameScene.h"
 #include "games2/WeatherGameScene.h"
 
 namespace tandorel {
@@ -49,8 +51,8 @@ constexpr GameEntry kGames[] = {
     {"HouseGameScene", &HouseGameScene::createScene},
     {"ProfessionGameScene", &ProfessionGameScene::createScene},
     {"SeasonGameScene", &SeasonGameScene::createScene},
-    {"Shape2GameScene", nullptr},
-    {"Shape3GameScene", nullptr},
+    {"Shape2GameScene", &Shape2GameScene::createScene},
+    {"Shape3GameScene", &Shape3GameScene::createScene},
     {"WeatherGameScene", &WeatherGameScene::createScene},
 };
 

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "engine/Geometry.h"
+#include "engine/Node.h"
+#include "games/frame/GameFrame.h"
+
+namespace tandorel {
+
+// Everyday objects dragged into the box that shows their shape, in two
+// rounds: two boxes and ten objects, then a third box in the middle and
+// fifteen objects, at most ten of them waiting at a time.
+class Shape2GameScene : public engine::Layer {
+  public:
+    static constexpr std::string_view kName = "Shape2GameScene";
+    static constexpr int kShapeCount = 7;
+    static constexpr int kObjectsPerShape = 5;
+    static constexpr int kColumns = 5;
+    static constexpr int kRows = 2;
+    static constexpr int kCellCount = kColumns * kRows;
+
+    // Where a round's nodes stand on a screen, for a box picture of the given size.
+    struct Layout {
+        float cell = 0;  // u
+        engine::Vec2 gridOrigin;
+        float boxScale = 0;
+        float boxWidth = 0;
+        float boxRowY = 0;
+        float instructionY = 0;
+        // The centre of the cell of object index i (row 0 at the bottom).
+        engine::Vec2 cellCentre(int i) const;
+        // The centre of box slot s of n.
+        engine::Vec2 boxSlot(int s, int n, float screenWidth) const;
+    };
+    static Layout roundLayout(engine::Size visibleSize, engine::Size boxPicture);
+
+    // What both shape games share. Codes are 10 times the shape plus the model.
+    // The frame settings: buttons in a column, pieces raised to 90 and sent
+    // back to 10, the voice and the emptying of the round's node in the first
+    // round only, and a piece dropped right when its centre lies in the box of
+    // its own shape (the box whose number is the shape's place among `chosen`).
+    static FrameSettings shapeFrameSettings(
+        GameFrame& frame, const std::vector<int>& chosen, const std::vector<int>& codes,
+        std::function<void(engine::Node& piece, engine::Node& box)> rightDrop);
+    // Draws a shape not yet among `chosen` and appends it.
+    static void drawNewShape(std::vector<int>& chosen, uint32_t shapeCount);
+    // Appends `count` codes of the shape, each with a model not yet drawn.
+    static void drawCodes(std::vector<int>& codes, int shape, uint32_t models, int count);
+    // Swaps every code, in order, with one drawn at random.
+    static void shuffleCodes(std::vector<int>& codes);
+    // Plays the right sound shortly after a right drop, run by the piece.
+    static void playRightSoundSoon(GameFrame& frame, engine::Node& piece);
+    // Ends a first round: closes the touch gate and builds the second round
+    // a little later.
+    static void switchRound(GameFrame& frame, std::function<void()> createNewGame);
+
+    // A new scene holding a new game with its first round.
+    static engine::RefPtr<engine::Scene> createScene();
+
+    Shape2GameScene();
+    bool init() override;
+    // Builds the first round while it lasts, else the second on top of it.
+    void createNewGame();
+
+    const std::vector<int>& getChosenShapes() const { return chosenShapes; }
+    const std::vector<int>& getObjectCodes() const { return objectCodes; }
+
+  private:
+    void buildFirstRound(const Layout& layout);
+    void buildSecondRound(const Layout& layout);
+    void addInstruction(const Layout& layout);
+    engine::Node* addBox(int j, engine::Vec2 at, float scale);
+    engine::Node* addModel(int j, engine::Vec2 at, float scale);
+    engine::Node* addObject(int i, engine::Vec2 at, const Layout& layout);
+    void jumpToCell(engine::Node& object, int i, double delay, const Layout& layout);
+    void rightDrop(engine::Node& object, engine::Node& box);
+
+    std::vector<int> modelCounts;
+    std::vector<int> chosenShapes;
+    std::vector<int> objectCodes;
+    GameFrame frame;
+};
+
+}  // namespace tandorel

@@ -7,9 +7,9 @@
 #include "engine/FileUtils.h"
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
+#include "engine/testing/FormatFixture.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/TestPng.h"
-#include "engine/testing/FormatFixture.h"
 
 namespace engine {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/FileUtils.h"
-#include "engine/testing/Harness.h"
 #include "engine/testing/FormatFixture.h"
+#include "engine/testing/Harness.h"
 
 namespace engine {
 namespace {

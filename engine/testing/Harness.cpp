@@ -145,7 +145,8 @@ void Harness::advanceFrames(int frames) {
     for (int i = 0; i < frames; ++i) {
         clock_->advance(director.getAnimationInterval());
         director.step();
-        if (frameObserver_) frameObserver_();
+        if (frameObserver_)
+            frameObserver_();
     }
 }
 

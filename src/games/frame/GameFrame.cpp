@@ -24,6 +24,7 @@
 #include "games/frame/EndDialog.h"
 #include "shell/GameRegistry.h"
 #include "shell/StartMenuScene.h"
+#include "shell/StretchedBackground.h"
 
 namespace tandorel {
 namespace {
@@ -154,11 +155,8 @@ void GameFrame::buildBackground() {
         layer->addChild(gradientLayer, kBackgroundZ);
         return;
     }
-    auto background = engine::Sprite::create(std::string(settings.background.picture));
-    engine::Size picture = background->getContentSize();
-    background->setScale(visibleSize.width / picture.width, visibleSize.height / picture.height);
-    background->setPosition(0.5f * visibleSize.width, 0.5f * visibleSize.height);
-    layer->addChild(background, kBackgroundZ, kBackgroundTag);
+    addStretchedBackground(layer, std::string(settings.background.picture), visibleSize,
+                           kBackgroundZ, kBackgroundTag);
 }
 
 GameFrame::Buttons GameFrame::buildButtons() {

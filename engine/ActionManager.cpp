@@ -6,113 +6,114 @@ namespace engine {
 
 void ActionManager::add(Node* target, RefPtr<Action> action) {
     action->start(target);
-    ++target->actionCount_;
-    entries_.push_back({RefPtr<Node>(target), std::move(action), currentFrame_, false});
+    auto entry = std::make_unique<RunningAction>();
+    entry->target = RefPtr<Node>(target);
+    entry->action = std::move(action);
+    entry->startFrame = currentFrame_;
+    target->runningActions_.push_back(&order_.add(std::move(entry)));
+    ++running_;
 }
 
-void ActionManager::markRemoved(Entry& entry) {
+void ActionManager::retire(RunningAction& entry, bool unlist) {
     if (entry.removed)
         return;
     entry.removed = true;
-    ++removedCount_;
-    --entry.target->actionCount_;
+    --running_;
+    if (unlist)
+        std::erase(entry.target->runningActions_, &entry);
     if (entry.action->target())
         entry.action->stop();
-    if (!ticking_)
-        compact();
+    // During the run of actions the entry stays until the run ends: the step
+    // under way may belong to it.
+    if (ticking_)
+        order_.keepUntilCompacted();
+    else
+        order_.free(entry);
 }
 
 void ActionManager::remove(Action* action) {
-    for (auto& e : entries_) {
-        if (!e.removed && e.action.get() == action) {
-            // The entry may hold the last reference to its node or action.
-            RefPtr<Node> keepNode = e.target;
-            RefPtr<Action> keepAction = e.action;
-            markRemoved(e);
+    Node* target = action ? action->target() : nullptr;
+    if (target == nullptr)
+        return;
+    for (RunningAction* entry : target->runningActions_) {
+        if (entry->action.get() == action) {
+            retire(*entry, true);
             return;
         }
     }
 }
 
 void ActionManager::removeByTag(Node* target, int tag) {
-    if (target->actionCount_ == 0)
-        return;
-    RefPtr<Node> keep(target);
-    for (auto& e : entries_) {
-        if (!e.removed && e.target.get() == target && e.action->getTag() == tag) {
-            markRemoved(e);
+    for (RunningAction* entry : target->runningActions_) {
+        if (entry->action->getTag() == tag) {
+            retire(*entry, true);
             return;
         }
     }
 }
 
 void ActionManager::removeAllFrom(Node* target) {
-    if (target->actionCount_ == 0)
+    if (target->runningActions_.empty())
         return;
+    // Letting go of the last action may free the node.
     RefPtr<Node> keep(target);
-    // Marking may compact the list when not ticking, so look again each time.
-    for (;;) {
-        auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) {
-            return !e.removed && e.target.get() == target;
-        });
-        if (it == entries_.end())
-            return;
-        markRemoved(*it);
-    }
+    std::vector<RunningAction*> own = std::move(target->runningActions_);
+    target->runningActions_.clear();
+    for (RunningAction* entry : own)
+        retire(*entry, false);
 }
 
 Action* ActionManager::getByTag(const Node* target, int tag) const {
-    if (target->actionCount_ == 0)
-        return nullptr;
-    for (const auto& e : entries_) {
-        if (!e.removed && e.target.get() == target && e.action->getTag() == tag) {
-            return e.action.get();
-        }
+    for (RunningAction* entry : target->runningActions_) {
+        if (entry->action->getTag() == tag)
+            return entry->action.get();
     }
     return nullptr;
 }
 
 int ActionManager::countFor(const Node* target) const {
-    return target->actionCount_;
+    return static_cast<int>(target->runningActions_.size());
 }
 
 void ActionManager::tick(double dt) {
     const uint64_t frame = currentFrame_;
     ticking_ = true;
-    const size_t count = entries_.size();
+    // Actions started during the run go after `count` and wait for the next frame.
+    const size_t count = order_.places();
     for (size_t i = 0; i < count; ++i) {
-        if (entries_[i].removed || entries_[i].startFrame >= frame)
+        RunningAction* entry = order_.at(i);
+        if (entry == nullptr || entry->removed || entry->startFrame >= frame ||
+            !entry->target->isActive())
             continue;
-        if (!entries_[i].target->isActive())
-            continue;
-        // Held for the step: the step may remove the node or the action.
-        RefPtr<Node> target = entries_[i].target;
-        RefPtr<Action> action = entries_[i].action;
-        action->advance(dt);
-        if (action->isDone() && !entries_[i].removed)
-            markRemoved(entries_[i]);
+        // The entry, and so its node and action, stays in place while the
+        // step runs, whatever the step removes.
+        Action& action = *entry->action;
+        action.advance(dt);
+        if (!entry->removed && action.isDone())
+            retire(*entry, true);
     }
     ticking_ = false;
-    compact();
-}
-
-void ActionManager::compact() {
-    if (removedCount_ == 0)
-        return;
-    std::erase_if(entries_, [](const Entry& e) { return e.removed; });
-    removedCount_ = 0;
+    order_.compact();
 }
 
 void ActionManager::clear() {
-    auto old = std::move(entries_);
-    entries_.clear();
-    removedCount_ = 0;
-    for (auto& e : old) {
-        if (!e.removed) {
-            --e.target->actionCount_;
-            if (e.action->target())
-                e.action->stop();
+    if (ticking_) {
+        for (size_t i = 0; i < order_.places(); ++i) {
+            if (RunningAction* entry = order_.at(i))
+                retire(*entry, true);
         }
+        return;
+    }
+    // Freed after the list is empty, so that a dying node finds it so.
+    auto old = order_.takeAll();
+    running_ = 0;
+    for (auto& entry : old) {
+        if (!entry || entry->removed)
+            continue;
+        entry->removed = true;
+        entry->target->runningActions_.clear();
+        if (entry->action->target())
+            entry->action->stop();
     }
 }
 

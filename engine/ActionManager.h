@@ -4,12 +4,25 @@
 #include <vector>
 
 #include "engine/Action.h"
+#include "engine/EntryList.h"
 #include "engine/Node.h"
 
 namespace engine {
 
+// One started action: it holds its node and itself alive until it is
+// removed, and a removal during the frame's run of actions waits for the run
+// to end before it lets go.
+struct RunningAction {
+    RefPtr<Node> target;
+    RefPtr<Action> action;
+    uint64_t startFrame = 0;
+    size_t place = 0;  // in the order of starting
+    bool removed = false;
+};
+
 // Runs every node's actions, once a frame, in the order they were started.
-// A running action keeps its node alive.
+// A running action keeps its node alive. Each node lists its own actions, so
+// stopping or finding them costs only as many steps as the node has actions.
 class ActionManager {
   public:
     void add(Node* target, RefPtr<Action> action);
@@ -25,22 +38,18 @@ class ActionManager {
     // Steps every action started in an earlier frame whose node is active.
     void tick(double dt);
     void clear();
-    size_t size() const { return entries_.size(); }
+    // Running actions.
+    size_t size() const { return running_; }
 
   private:
-    struct Entry {
-        RefPtr<Node> target;
-        RefPtr<Action> action;
-        uint64_t startFrame = 0;
-        bool removed = false;
-    };
-    void markRemoved(Entry& entry);
-    void compact();
+    // Marks the action removed and stops it; `unlist` takes it off its
+    // node's list too.
+    void retire(RunningAction& entry, bool unlist);
 
-    std::vector<Entry> entries_;
+    EntryList<RunningAction> order_;
+    size_t running_ = 0;
     bool ticking_ = false;
     uint64_t currentFrame_ = 0;
-    size_t removedCount_ = 0;
 };
 
 }  // namespace engine

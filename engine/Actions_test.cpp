@@ -229,5 +229,91 @@ TEST_F(Actions, ANodeMovedToAnotherParentKeepsItsActions) {
     EXPECT_EQ(moving->getParent(), second.get());
 }
 
+// Nodes that record, frame by frame, which of them stepped.
+class StepOrder : public Actions {
+  protected:
+    RefPtr<Node> stepper(int name) {
+        auto n = Node::create();
+        scene->addChild(n);
+        n->runAction(
+            RepeatForever::create(CallFunc::create([this, name] { steps.push_back(name); })));
+        return n;
+    }
+    std::vector<int> frame() {
+        steps.clear();
+        harness.advanceFrames(1);
+        return steps;
+    }
+    std::vector<int> steps;
+};
+
+TEST_F(StepOrder, AStepThatRemovesNodesLeavesTheRestOfTheFrameInOrder) {
+    auto first = stepper(1), second = stepper(2);
+    Node* third = nullptr;
+    // Started between the second's and the third's: it removes the third,
+    // whose step has not come yet, and stops the first, whose step has.
+    second->runAction(CallFunc::create([&] {
+        third->removeFromParent();
+        first->stopAllActions();
+    }));
+    third = stepper(3).get();
+    auto fourth = stepper(4);
+    EXPECT_EQ(frame(), (std::vector<int>{1, 2, 4}));
+    EXPECT_EQ(frame(), (std::vector<int>{2, 4}));
+    EXPECT_EQ(scene->getChildrenCount(), 4u) << "the fixture's node and three of ours";
+}
+
+TEST_F(StepOrder, AnActionStoppedByItsOwnStepEndsAndItsNodeMayStartAnother) {
+    auto n = Node::create();
+    scene->addChild(n);
+    Action* looping = nullptr;
+    int moves = 0;
+    looping = n->runAction(RepeatForever::create(CallFunc::create([&] {
+        n->stopAction(looping);
+        n->runAction(Sequence::create({DelayTime::create(0), CallFunc::create([&] { ++moves; })}));
+    })));
+    harness.advanceFrames(1);
+    EXPECT_EQ(n->getNumberOfRunningActions(), 1) << "only the one it started";
+    harness.advanceFrames(3);
+    EXPECT_EQ(moves, 1);
+    EXPECT_EQ(n->getNumberOfRunningActions(), 0);
+}
+
+TEST_F(StepOrder, ManyRemovalsBetweenFramesKeepTheOthersInTheirOrder) {
+    std::vector<RefPtr<Node>> nodes;
+    for (int i = 0; i < 300; ++i)
+        nodes.push_back(stepper(i));
+    frame();
+    std::vector<int> expected;
+    for (int i = 0; i < 300; ++i) {
+        if (i % 3 == 0)
+            nodes[i]->removeFromParent();
+        else
+            expected.push_back(i);
+    }
+    EXPECT_EQ(frame(), expected);
+    // Stopped by tag and by pointer, the others still run in the order they started.
+    Action* tagged = nodes[1]->runAction(RepeatForever::create(DelayTime::create(1)));
+    tagged->setTag(9);
+    EXPECT_EQ(nodes[1]->getActionByTag(9), tagged);
+    nodes[1]->stopActionByTag(9);
+    EXPECT_EQ(nodes[1]->getActionByTag(9), nullptr);
+    EXPECT_EQ(nodes[1]->getNumberOfRunningActions(), 1);
+    EXPECT_EQ(frame(), expected);
+}
+
+TEST_F(Actions, ANodeHeldOnlyByItsParentAndItsActionsIsFreedWhenRemoved) {
+    const size_t before = Node::liveCount();
+    auto doomed = Node::create();
+    scene->addChild(doomed);
+    doomed->runAction(MoveBy::create(1, {1, 1}));
+    doomed->runAction(RotateBy::create(1, 30));
+    Node* raw = doomed.get();
+    doomed = nullptr;
+    harness.advanceFrames(1);
+    raw->removeFromParent();
+    EXPECT_EQ(Node::liveCount(), before) << "between frames it goes at once";
+}
+
 }  // namespace
 }  // namespace engine

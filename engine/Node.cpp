@@ -34,8 +34,10 @@ size_t Node::liveCount() {
 
 Node::~Node() {
     --liveNodes;
-    for (auto& child : children_)
-        child->parent_ = nullptr;
+    for (auto& child : children_) {
+        if (child)
+            child->parent_ = nullptr;
+    }
 }
 
 // --- Tree -------------------------------------------------------------------------
@@ -57,37 +59,42 @@ void Node::addChild(RefPtr<Node> child, int localZ, int tag) {
     child->localZ_ = localZ;
     child->tag_ = tag;
     child->arrival_ = nextArrival();
+    child->placeInParent_ = children_.size();
+    // The newest arrival goes last among its z: appended after a child of no
+    // greater z, the list stays in drawing order.
+    if (!childrenNeedSort_ && !children_.empty()) {
+        const RefPtr<Node>& last = children_.back();
+        if (!last || last->localZ_ > localZ)
+            childrenNeedSort_ = true;
+    }
     Node* added = child.get();
     children_.push_back(std::move(child));
-    childrenNeedSort_ = true;
+    indexTag(added);
     if (paused_)
         added->setPausedRecursive(true);
     if (running_)
         added->onEnter();
 }
 
-void Node::detachChild(size_t index, bool cleanup) {
-    RefPtr<Node> child = children_[index];
+void Node::detachChild(Node* child, bool cleanup) {
+    RefPtr<Node> keep(child);
     if (child->running_)
         child->onExit();
     if (cleanup)
         child->cleanup();
+    // Exiting may already have taken it out.
+    if (child->parent_ != this)
+        return;
+    unindexTag(child);
     child->parent_ = nullptr;
-    // The child may have been moved while exiting; find it again.
-    auto it = std::find(children_.begin(), children_.end(), child);
-    if (it != children_.end())
-        children_.erase(it);
+    children_[child->placeInParent_] = nullptr;
+    ++removedChildren_;
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
     if (child == nullptr || child->parent_ != this)
         return;
-    for (size_t i = 0; i < children_.size(); ++i) {
-        if (children_[i].get() == child) {
-            detachChild(i, cleanup);
-            return;
-        }
-    }
+    detachChild(child, cleanup);
 }
 
 void Node::removeFromParent(bool cleanup) {
@@ -98,7 +105,12 @@ void Node::removeFromParent(bool cleanup) {
 void Node::removeAllChildren(bool cleanup) {
     auto old = std::move(children_);
     children_.clear();
+    removedChildren_ = 0;
+    childrenNeedSort_ = false;
+    childrenByTag_.clear();
     for (auto& child : old) {
+        if (!child)
+            continue;
         if (child->running_)
             child->onExit();
         if (cleanup)
@@ -111,29 +123,66 @@ void Node::removeChildByTag(int tag, bool cleanup) {
     removeChild(getChildByTag(tag), cleanup);
 }
 
-void Node::sortChildren() const {
-    if (!childrenNeedSort_)
+void Node::tidyChildren() const {
+    if (removedChildren_ == 0 && !childrenNeedSort_)
         return;
-    std::stable_sort(children_.begin(), children_.end(),
-                     [](const RefPtr<Node>& a, const RefPtr<Node>& b) {
-                         if (a->localZ_ != b->localZ_)
-                             return a->localZ_ < b->localZ_;
-                         return a->arrival_ < b->arrival_;
-                     });
-    childrenNeedSort_ = false;
+    if (removedChildren_ > 0) {
+        std::erase(children_, nullptr);
+        removedChildren_ = 0;
+    }
+    if (childrenNeedSort_) {
+        // Arrivals are unique, so the order is total and a plain sort is stable.
+        std::sort(children_.begin(), children_.end(),
+                  [](const RefPtr<Node>& a, const RefPtr<Node>& b) {
+                      if (a->localZ_ != b->localZ_)
+                          return a->localZ_ < b->localZ_;
+                      return a->arrival_ < b->arrival_;
+                  });
+        childrenNeedSort_ = false;
+    }
+    for (size_t i = 0; i < children_.size(); ++i)
+        children_[i]->placeInParent_ = i;
 }
 
 const std::vector<RefPtr<Node>>& Node::getChildren() const {
-    sortChildren();
+    tidyChildren();
     return children_;
 }
 
-Node* Node::getChildByTag(int tag) const {
-    for (const auto& child : getChildren()) {
-        if (child->tag_ == tag)
-            return child.get();
+void Node::indexTag(Node* child) {
+    if (child->tag_ != kNoTag)
+        childrenByTag_.emplace(child->tag_, child);
+}
+
+void Node::unindexTag(Node* child) {
+    if (child->tag_ == kNoTag)
+        return;
+    auto [first, last] = childrenByTag_.equal_range(child->tag_);
+    for (auto it = first; it != last; ++it) {
+        if (it->second == child) {
+            childrenByTag_.erase(it);
+            return;
+        }
     }
-    return nullptr;
+}
+
+Node* Node::getChildByTag(int tag) const {
+    if (tag == kNoTag) {
+        for (const auto& child : getChildren()) {
+            if (child->tag_ == tag)
+                return child.get();
+        }
+        return nullptr;
+    }
+    Node* first = nullptr;
+    auto [from, to] = childrenByTag_.equal_range(tag);
+    for (auto it = from; it != to; ++it) {
+        Node* child = it->second;
+        if (first == nullptr || child->localZ_ < first->localZ_ ||
+            (child->localZ_ == first->localZ_ && child->arrival_ < first->arrival_))
+            first = child;
+    }
+    return first;
 }
 
 Node* Node::getChildByName(const std::string& name) const {
@@ -149,6 +198,16 @@ Node* Node::root() {
     while (n->parent_)
         n = n->parent_;
     return n;
+}
+
+void Node::setTag(int tag) {
+    if (tag == tag_)
+        return;
+    if (parent_)
+        parent_->unindexTag(this);
+    tag_ = tag;
+    if (parent_)
+        parent_->indexTag(this);
 }
 
 void Node::setLocalZOrder(int z) {
@@ -232,7 +291,7 @@ Action* Node::getActionByTag(int tag) const {
 }
 
 int Node::getNumberOfRunningActions() const {
-    return actionCount_;
+    return static_cast<int>(runningActions_.size());
 }
 
 // --- Timers ---------------------------------------------------------------------------------
@@ -313,8 +372,10 @@ void Node::cleanup() {
 
 void Node::setPausedRecursive(bool paused) {
     paused_ = paused;
-    for (auto& child : children_)
-        child->setPausedRecursive(paused);
+    for (auto& child : children_) {
+        if (child)
+            child->setPausedRecursive(paused);
+    }
 }
 
 // --- Scene and layer ------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Color.h"
@@ -14,6 +15,7 @@ namespace engine {
 class Action;
 class Renderer;
 class SpriteFrame;
+struct RunningAction;
 
 // A node of the scene graph. Plain nodes are placed by their lower-left
 // corner (anchor 0, 0) and have no size until one is set. Rotation is in
@@ -41,12 +43,13 @@ class Node : public Ref {
     void removeFromParent(bool cleanup = true);
     void removeAllChildren(bool cleanup = true);
     void removeChildByTag(int tag, bool cleanup = true);
-    // Direct children only; the first in drawing order wins.
+    // Direct children only; the first in drawing order wins. Tagged children
+    // are indexed, so a lookup does not walk the others.
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;
     // Children in drawing order: by local z, then by insertion.
     const std::vector<RefPtr<Node>>& getChildren() const;
-    size_t getChildrenCount() const { return children_.size(); }
+    size_t getChildrenCount() const { return children_.size() - removedChildren_; }
     Node* getParent() const { return parent_; }
     // The root of the tree this node is in.
     Node* root();
@@ -84,7 +87,7 @@ class Node : public Ref {
     // --- Looks and identity -------------------------------------------------
     void setLocalZOrder(int z);
     int getLocalZOrder() const { return localZ_; }
-    void setTag(int tag) { tag_ = tag; }
+    void setTag(int tag);
     int getTag() const { return tag_; }
     void setName(const std::string& name) { name_ = name; }
     const std::string& getName() const { return name_; }
@@ -153,8 +156,11 @@ class Node : public Ref {
 
   private:
     friend class ActionManager;
-    void sortChildren() const;
-    void detachChild(size_t index, bool cleanup);
+    // Drops the places of removed children and restores the drawing order.
+    void tidyChildren() const;
+    void detachChild(Node* child, bool cleanup);
+    void indexTag(Node* child);
+    void unindexTag(Node* child);
 
     Vec2 position_;
     Vec2 anchor_;
@@ -170,11 +176,19 @@ class Node : public Ref {
     Color3 color_ = kWhite;
     bool running_ = false;
     bool paused_ = false;
-    int actionCount_ = 0;
+    // This node's actions in the order they were started (the action
+    // manager's records, kept here so that stopping them touches no others).
+    std::vector<RunningAction*> runningActions_;
 
     Node* parent_ = nullptr;
+    // Where this node stands in its parent's list of children.
+    mutable size_t placeInParent_ = 0;
+    // Removed children leave an empty place until the list is next read, so
+    // that a removal does not shift the others.
     mutable std::vector<RefPtr<Node>> children_;
+    mutable size_t removedChildren_ = 0;
     mutable bool childrenNeedSort_ = false;
+    std::unordered_multimap<int, Node*> childrenByTag_;
     std::vector<RefPtr<TouchListener>> touchListeners_;
     std::vector<RefPtr<KeyboardListener>> keyboardListeners_;
 };

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/testing/Harness.h"
 
 namespace engine {
@@ -129,6 +132,97 @@ TEST(Node, EnteringAndLeavingTheRunningSceneFollowTheTree) {
     EXPECT_TRUE(child->isRunning());
     scene->removeChild(child.get());
     EXPECT_FALSE(child->isRunning());
+}
+
+std::vector<int> tagsInDrawingOrder(const Node& parent) {
+    std::vector<int> out;
+    for (const auto& child : parent.getChildren())
+        out.push_back(child->getTag());
+    return out;
+}
+
+TEST(Node, RemovalsLeaveTheOthersInDrawingOrder) {
+    auto parent = Node::create();
+    std::vector<Node*> children;
+    for (int i = 0; i < 10; ++i) {
+        auto child = Node::create();
+        children.push_back(child.get());
+        parent->addChild(child, i % 3, i);
+    }
+    children[4]->removeFromParent();
+    parent->removeChildByTag(0);
+    parent->removeChild(children[8]);
+    EXPECT_EQ(parent->getChildrenCount(), 7u);
+    auto late = Node::create();
+    parent->addChild(late, 1, 10);
+    children[9]->setLocalZOrder(1);
+    children[9]->removeFromParent();
+    EXPECT_EQ(tagsInDrawingOrder(*parent), (std::vector<int>{3, 6, 1, 7, 10, 2, 5}));
+    parent->removeChild(children[1]);
+    EXPECT_EQ(tagsInDrawingOrder(*parent), (std::vector<int>{3, 6, 7, 10, 2, 5}));
+    EXPECT_EQ(parent->getChildrenCount(), 6u);
+}
+
+TEST(Node, TagLookupFollowsTagsZOrdersAndRemovals) {
+    auto parent = Node::create();
+    auto a = Node::create(), b = Node::create(), c = Node::create();
+    parent->addChild(a, 2, 7);
+    parent->addChild(b, 1, 7);
+    parent->addChild(c, 1, 3);
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        int tag;
+        Node* expected;
+    };
+    const Step steps[] = {
+        {"the lower z of two wins", [] {}, 7, b.get()},
+        {"then the earlier arrival", [&] { a->setLocalZOrder(1); }, 7, b.get()},
+        {"a raised z loses", [&] { b->setLocalZOrder(5); }, 7, a.get()},
+        {"a new tag is found", [&] { c->setTag(9); }, 9, c.get()},
+        {"the old one is not", [] {}, 3, nullptr},
+        {"a removed child is not", [&] { a->removeFromParent(); }, 7, b.get()},
+        {"nor one that moved away", [&] { b->removeFromParent(false); }, 7, nullptr},
+        {"until it is back", [&] { parent->addChild(b); }, 7, b.get()},
+        {"the default tag is found too", [&] { b->setTag(Node::kNoTag); }, Node::kNoTag, b.get()},
+        {"none after clearing", [&] { parent->removeAllChildren(); }, 9, nullptr},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(parent->getChildByTag(step.tag), step.expected) << step.what;
+    }
+}
+
+// Changes the z of a sibling as it enters the scene.
+class ZChangingNode : public Node {
+  public:
+    Node* sibling = nullptr;
+    int entered = 0;
+    void onEnter() override {
+        ++entered;
+        if (sibling != nullptr)
+            sibling->setLocalZOrder(-5);
+        Node::onEnter();
+    }
+};
+
+TEST(Node, AZChangeDuringATraversalTakesEffectAfterIt) {
+    testing::Harness harness;
+    auto scene = Scene::create();
+    auto layer = Node::create();
+    scene->addChild(layer);
+    std::vector<RefPtr<ZChangingNode>> nodes;
+    for (int i = 0; i < 4; ++i) {
+        auto n = createNode<ZChangingNode>();
+        layer->addChild(n, 0, i);
+        nodes.push_back(n);
+    }
+    nodes[1]->sibling = nodes[3].get();
+    nodes[2]->sibling = nodes[0].get();
+    harness.runScene(scene);
+    for (const auto& n : nodes)
+        EXPECT_EQ(n->entered, 1) << "tag " << n->getTag();
+    EXPECT_EQ(tagsInDrawingOrder(*layer), (std::vector<int>{3, 0, 1, 2}));
 }
 
 }  // namespace

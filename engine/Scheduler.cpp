@@ -1,6 +1,9 @@
 #include "engine/Scheduler.h"
 
 #include <algorithm>
+#include <iterator>
+#include <memory>
+#include <utility>
 
 #include "engine/Action.h"
 #include "engine/Node.h"
@@ -11,136 +14,193 @@ bool Scheduler::active(Node* node) {
     return node == nullptr || node->isActive();
 }
 
+// --- Updates ----------------------------------------------------------------------
+
 void Scheduler::scheduleUpdate(Ref* target, int priority, Callback callback) {
     unscheduleUpdate(target);
-    Update u{RefPtr<Ref>(target), dynamic_cast<Node*>(target), priority, nextOrder_++,
-             currentFrame_,       std::move(callback)};
-    // The list must not move under a running tick.
-    if (ticking_) {
-        pendingUpdates_.push_back(std::move(u));
-    } else {
-        insertUpdate(std::move(u));
-    }
+    auto update = std::make_unique<Update>();
+    update->target = RefPtr<Ref>(target);
+    update->node = dynamic_cast<Node*>(target);
+    update->priority = priority;
+    update->startFrame = currentFrame_;
+    update->callback = std::move(callback);
+    // Appended: registrations come in order, so each list stays in it. One
+    // made during the run goes after the place the run has reached and waits
+    // for the next frame by its start frame.
+    byTarget_[target].update = &updates_[priority].add(std::move(update));
+    ++updateCount_;
 }
 
-void Scheduler::insertUpdate(Update u) {
-    auto pos =
-        std::upper_bound(updates_.begin(), updates_.end(), u,
-                         [](const Update& a, const Update& b) { return a.priority < b.priority; });
-    updates_.insert(pos, std::move(u));
+void Scheduler::retireUpdate(Update& update) {
+    if (update.removed)
+        return;
+    update.removed = true;
+    --updateCount_;
+    // A list left empty goes at the next compaction.
+    EntryList<Update>& list = updates_.find(update.priority)->second;
+    if (ticking_)
+        list.keepUntilCompacted();
+    else
+        list.free(update);
 }
 
 void Scheduler::unscheduleUpdate(Ref* target) {
-    for (auto& u : updates_) {
-        if (!u.removed && u.target.get() == target)
-            u.removed = true;
-    }
-    std::erase_if(pendingUpdates_, [&](const Update& u) { return u.target.get() == target; });
-    if (!ticking_)
-        compact();
+    auto found = byTarget_.find(target);
+    if (found == byTarget_.end() || found->second.update == nullptr)
+        return;
+    Update* update = std::exchange(found->second.update, nullptr);
+    forgetIfEmpty(found);
+    retireUpdate(*update);
 }
 
 bool Scheduler::hasUpdate(const Ref* target) const {
-    auto matches = [&](const Update& u) { return !u.removed && u.target.get() == target; };
-    return std::any_of(updates_.begin(), updates_.end(), matches) ||
-           std::any_of(pendingUpdates_.begin(), pendingUpdates_.end(), matches);
+    auto found = byTarget_.find(target);
+    return found != byTarget_.end() && found->second.update != nullptr;
 }
+
+// --- Timers -----------------------------------------------------------------------
 
 void Scheduler::schedule(Ref* target, const std::string& key, Callback callback, float interval,
                          unsigned repeat, float delay) {
     unschedule(target, key);
-    timers_.push_back({RefPtr<Ref>(target), dynamic_cast<Node*>(target), key, std::move(callback),
-                       std::max(0.0f, interval), std::max(0.0f, delay), repeat, 0, 0, delay > 0,
-                       currentFrame_});
+    auto timer = std::make_unique<Timer>(Timer{
+        RefPtr<Ref>(target), dynamic_cast<Node*>(target), key, std::move(callback),
+        std::max(0.0f, interval), std::max(0.0f, delay), repeat, 0, 0, delay > 0, currentFrame_});
+    byTarget_[target].timers.push_back(&timers_.add(std::move(timer)));
+    ++timerCount_;
 }
 
 void Scheduler::scheduleOnce(Ref* target, const std::string& key, Callback callback, float delay) {
     schedule(target, key, std::move(callback), 0, 0, delay);
 }
 
+void Scheduler::retireTimer(Timer& timer) {
+    if (timer.removed)
+        return;
+    timer.removed = true;
+    --timerCount_;
+    if (ticking_)
+        timers_.keepUntilCompacted();
+    else
+        timers_.free(timer);
+}
+
 void Scheduler::unschedule(const Ref* target, const std::string& key) {
-    for (auto& t : timers_) {
-        if (!t.removed && t.target.get() == target && t.key == key)
-            t.removed = true;
-    }
-    if (!ticking_)
-        compact();
+    auto found = byTarget_.find(target);
+    if (found == byTarget_.end())
+        return;
+    auto& timers = found->second.timers;
+    auto it = std::find_if(timers.begin(), timers.end(),
+                           [&](const Timer* timer) { return timer->key == key; });
+    if (it != timers.end())
+        dropTimer(found, it);
+}
+
+void Scheduler::dropTimer(Targets::iterator owner, std::vector<Timer*>::iterator timer) {
+    Timer* dropped = *timer;
+    owner->second.timers.erase(timer);
+    forgetIfEmpty(owner);
+    retireTimer(*dropped);
 }
 
 bool Scheduler::isScheduled(const Ref* target, const std::string& key) const {
-    return std::any_of(timers_.begin(), timers_.end(), [&](const Timer& t) {
-        return !t.removed && t.target.get() == target && t.key == key;
-    });
+    auto found = byTarget_.find(target);
+    if (found == byTarget_.end())
+        return false;
+    const auto& timers = found->second.timers;
+    return std::any_of(timers.begin(), timers.end(),
+                       [&](const Timer* timer) { return timer->key == key; });
 }
 
 void Scheduler::unscheduleAllFor(const Ref* target) {
-    for (auto& u : updates_) {
-        if (u.target.get() == target)
-            u.removed = true;
-    }
-    std::erase_if(pendingUpdates_, [&](const Update& u) { return u.target.get() == target; });
-    for (auto& t : timers_) {
-        if (t.target.get() == target)
-            t.removed = true;
-    }
-    if (!ticking_)
-        compact();
+    auto found = byTarget_.find(target);
+    if (found == byTarget_.end())
+        return;
+    Registrations own = std::move(found->second);
+    byTarget_.erase(found);
+    if (own.update != nullptr)
+        retireUpdate(*own.update);
+    for (Timer* timer : own.timers)
+        retireTimer(*timer);
 }
+
+void Scheduler::forgetIfEmpty(Targets::iterator owner) {
+    if (owner->second.update == nullptr && owner->second.timers.empty())
+        byTarget_.erase(owner);
+}
+
+// --- The frame --------------------------------------------------------------------
 
 void Scheduler::tick(double dt) {
     const uint64_t frame = currentFrame_;
     ticking_ = true;
-    for (size_t i = 0; i < updates_.size(); ++i) {
-        if (updates_[i].removed || updates_[i].startFrame >= frame)
-            continue;
-        if (!active(updates_[i].node))
-            continue;
-        RefPtr<Ref> keep = updates_[i].target;
-        Callback callback = updates_[i].callback;
-        callback(static_cast<float>(dt));
+    // The callbacks run from their entries, which stay in place until the run
+    // ends; lists may grow meanwhile, so they are walked by index.
+    for (auto& [priority, list] : updates_) {
+        for (size_t i = 0; i < list.places(); ++i) {
+            Update* update = list.at(i);
+            if (update == nullptr || update->removed || update->startFrame >= frame ||
+                !active(update->node))
+                continue;
+            update->callback(static_cast<float>(dt));
+        }
     }
-    const size_t count = timers_.size();
+    const size_t count = timers_.places();
     for (size_t i = 0; i < count; ++i) {
-        if (timers_[i].removed || timers_[i].startFrame >= frame)
+        Timer* timer = timers_.at(i);
+        if (timer == nullptr || timer->removed || timer->startFrame >= frame ||
+            !active(timer->node))
             continue;
-        if (!active(timers_[i].node))
+        timer->elapsed += dt;
+        double due = timer->waitingForDelay ? timer->delay : timer->interval;
+        if (timer->elapsed + kTimeEpsilon < due)
             continue;
-        Timer& t = timers_[i];
-        t.elapsed += dt;
-        double due = t.waitingForDelay ? t.delay : t.interval;
-        if (t.elapsed + kTimeEpsilon < due)
-            continue;
-        t.elapsed = std::max(0.0, t.elapsed - due);
-        t.waitingForDelay = false;
-        double firedAfter = due;
-        ++t.fired;
-        bool last = t.repeat != kRepeatForever && t.fired > t.repeat;
-        if (last)
-            t.removed = true;
-        RefPtr<Ref> keep = t.target;
-        Callback callback = t.callback;
-        callback(static_cast<float>(firedAfter));
+        timer->elapsed = std::max(0.0, timer->elapsed - due);
+        timer->waitingForDelay = false;
+        ++timer->fired;
+        if (timer->repeat != kRepeatForever && timer->fired > timer->repeat) {
+            // Gone before its last call, which may schedule the key again.
+            auto owner = byTarget_.find(timer->target.get());
+            auto& timers = owner->second.timers;
+            dropTimer(owner, std::find(timers.begin(), timers.end(), timer));
+        }
+        timer->callback(static_cast<float>(due));
     }
     ticking_ = false;
     compact();
-    for (auto& u : pendingUpdates_)
-        insertUpdate(std::move(u));
-    pendingUpdates_.clear();
 }
 
 void Scheduler::compact() {
-    std::erase_if(updates_, [](const Update& u) { return u.removed; });
-    std::erase_if(timers_, [](const Timer& t) { return t.removed; });
+    for (auto list = updates_.begin(); list != updates_.end();) {
+        list->second.compact();
+        list = list->second.places() == 0 ? updates_.erase(list) : std::next(list);
+    }
+    timers_.compact();
 }
 
 void Scheduler::clear() {
+    if (ticking_) {
+        for (auto& [priority, list] : updates_) {
+            for (size_t i = 0; i < list.places(); ++i) {
+                if (Update* update = list.at(i))
+                    retireUpdate(*update);
+            }
+        }
+        for (size_t i = 0; i < timers_.places(); ++i) {
+            if (Timer* timer = timers_.at(i))
+                retireTimer(*timer);
+        }
+        byTarget_.clear();
+        return;
+    }
     // Released after the lists are empty, so that a dying target finds them so.
     auto oldUpdates = std::move(updates_);
-    auto oldPending = std::move(pendingUpdates_);
-    auto oldTimers = std::move(timers_);
+    auto oldTimers = timers_.takeAll();
+    auto oldTargets = std::move(byTarget_);
     updates_.clear();
-    pendingUpdates_.clear();
-    timers_.clear();
+    byTarget_.clear();
+    updateCount_ = 0;
+    timerCount_ = 0;
 }
 
 }  // namespace engine

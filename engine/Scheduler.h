@@ -2,9 +2,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "engine/EntryList.h"
 #include "engine/Ref.h"
 
 namespace engine {
@@ -13,7 +16,9 @@ class Node;
 
 // Per-frame updates and timers. A target that is a node advances only while
 // the node is active (in the running scene, not paused); other targets always
-// do. A registration keeps its target alive until it is removed.
+// do. A registration keeps its target alive until it is removed. Each target's
+// registrations are indexed by the target, so removing them costs only as
+// many steps as the target has.
 class Scheduler {
   public:
     using Callback = std::function<void(float)>;
@@ -43,16 +48,18 @@ class Scheduler {
     void tick(double dt);
     void clear();
     // Registered updates and timers (a measure of a frame's work).
-    size_t size() const { return updates_.size() + pendingUpdates_.size() + timers_.size(); }
+    size_t size() const { return updateCount_ + timerCount_; }
 
   private:
+    // Removed entries stay, marked, until the frame's run of callbacks ends:
+    // the callback under way may be theirs, and it runs from its entry.
     struct Update {
         RefPtr<Ref> target;
         Node* node;
         int priority;
-        uint64_t order;
         uint64_t startFrame;
         Callback callback;
+        size_t place = 0;
         bool removed = false;
     };
     struct Timer {
@@ -67,17 +74,29 @@ class Scheduler {
         double elapsed = 0;
         bool waitingForDelay;
         uint64_t startFrame;
+        size_t place = 0;
         bool removed = false;
     };
+    // What one target has registered.
+    struct Registrations {
+        Update* update = nullptr;
+        std::vector<Timer*> timers;
+    };
+
     static bool active(Node* node);
+    void retireUpdate(Update& update);
+    void retireTimer(Timer& timer);
     void compact();
+    using Targets = std::unordered_map<const Ref*, Registrations>;
+    void dropTimer(Targets::iterator owner, std::vector<Timer*>::iterator timer);
+    void forgetIfEmpty(Targets::iterator owner);
 
-    void insertUpdate(Update u);
-
-    std::vector<Update> updates_;
-    std::vector<Update> pendingUpdates_;
-    std::vector<Timer> timers_;
-    uint64_t nextOrder_ = 0;
+    // By priority, each in the order registered.
+    std::map<int, EntryList<Update>> updates_;
+    EntryList<Timer> timers_;
+    Targets byTarget_;
+    size_t updateCount_ = 0;
+    size_t timerCount_ = 0;
     uint64_t currentFrame_ = 0;
     bool ticking_ = false;
 };

@@ -1,8 +1,11 @@
 #include "engine/FileUtils.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <utility>
 
 namespace engine {
@@ -15,6 +18,57 @@ bool isAbsolute(const std::string& path) {
 
 std::string normal(const fs::path& path) {
     return path.lexically_normal().string();
+}
+
+// Reads up to `size` bytes into `out`, fewer at the end of the file; false on
+// an error.
+bool readInto(int fd, char* out, size_t size, size_t& done) {
+    done = 0;
+    while (done < size) {
+        ssize_t got = ::read(fd, out + done, size - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        done += static_cast<size_t>(got);
+    }
+    return true;
+}
+
+// The file's bytes as they are when it is opened: its size is taken first, so
+// that a whole picture or atlas comes in one read.
+std::string readWholeFile(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    struct stat status {};
+    std::string bytes;
+    bool read = false;
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+        if (status.st_size > 0) {
+            bytes.resize(static_cast<size_t>(status.st_size));
+            size_t done = 0;
+            read = readInto(fd, bytes.data(), bytes.size(), done);
+            bytes.resize(done);
+        } else {
+            // Some files tell no size until they are read.
+            constexpr size_t kChunk = 64 * 1024;
+            size_t done = kChunk;
+            read = true;
+            while (read && done == kChunk) {
+                size_t before = bytes.size();
+                bytes.resize(before + kChunk);
+                read = readInto(fd, bytes.data() + before, kChunk, done);
+                bytes.resize(before + done);
+            }
+        }
+    }
+    ::close(fd);
+    if (!read)
+        bytes.clear();
+    return bytes;
 }
 }  // namespace
 
@@ -95,13 +149,7 @@ std::string FileUtils::getDataFromFile(const std::string& name) const {
     }
     // Read outside the lock: a worker reading a large atlas must not stall
     // the main thread's lookups.
-    std::ifstream in(full, std::ios::binary);
-    if (!in)
-        return {};
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return {};
-    return bytes;
+    return readWholeFile(full);
 }
 
 void FileUtils::setWritablePath(const std::string& folder) {

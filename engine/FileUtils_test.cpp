@@ -94,6 +94,21 @@ TEST_F(FileUtilsTest, ReadsWholeFilesFromDiskAndMemory) {
     EXPECT_EQ(files.getDataFromFile("shadowed.txt"), "disk");
 }
 
+TEST_F(FileUtilsTest, ReadsLargeEmptyAndSizelessFilesWhole) {
+    std::string large(3'000'017, '\0');
+    for (size_t i = 0; i < large.size(); ++i)
+        large[i] = static_cast<char>(i * 7919 % 251);
+    writeFile(folder.path() / "large.bin", large);
+    writeFile(folder.path() / "empty.txt", "");
+    files.setAssetRoot(folder.path().string());
+
+    EXPECT_EQ(files.getDataFromFile("large.bin"), large);
+    EXPECT_TRUE(files.isFileExist("empty.txt"));
+    EXPECT_EQ(files.getDataFromFile("empty.txt"), "");
+    // A file that tells no size until it is read.
+    EXPECT_EQ(files.getDataFromFile("/proc/self/status").rfind("Name:", 0), 0u);
+}
+
 TEST_F(FileUtilsTest, ResetForgetsEverySetting) {
     files.setAssetRoot(folder.path().string());
     files.setSearchPaths({"res", "other"});

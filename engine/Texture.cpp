@@ -10,6 +10,10 @@ Texture::Texture(std::string key, int pixelWidth, int pixelHeight, std::vector<u
       pixelHeight_(pixelHeight),
       pixels_(std::move(pixels)) {}
 
+void Texture::releasePixels() {
+    std::vector<uint8_t>().swap(pixels_);
+}
+
 Size Texture::getContentSize() const {
     return {static_cast<float>(pixelWidth_), static_cast<float>(pixelHeight_)};
 }

@@ -9,8 +9,9 @@
 
 namespace engine {
 
-// A loaded picture as the renderer knows it. Immutable once made, so a worker
-// thread may read it while the main thread draws.
+// A loaded picture as the renderer knows it. Its key and sizes never change,
+// so a worker thread may read them while the main thread draws; the pixels
+// are read, and let go, on the main thread only.
 class Texture : public Ref {
   public:
     // Pixels are RGBA, rows top to bottom, or empty when they are not kept.
@@ -22,15 +23,19 @@ class Texture : public Ref {
     int getPixelHeight() const { return pixelHeight_; }
     // One point per pixel.
     Size getContentSize() const;
-    // Empty unless the texture cache was told to keep pixels.
+    // Empty unless the texture cache was told to keep pixels, and once they
+    // are let go.
     const std::vector<uint8_t>& getPixels() const { return pixels_; }
     bool hasPixels() const { return !pixels_.empty(); }
+    // Main thread. Frees the pixels once a back end holds its own copy of
+    // them; the sizes stay.
+    void releasePixels();
 
   private:
     const std::string key_;
     const int pixelWidth_;
     const int pixelHeight_;
-    const std::vector<uint8_t> pixels_;
+    std::vector<uint8_t> pixels_;
 };
 
 }  // namespace engine

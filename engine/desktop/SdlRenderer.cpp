@@ -301,10 +301,15 @@ struct SdlRenderer::Impl {
 
     // --- Pictures -----------------------------------------------------------------
 
+    // The picture's texture, made from its pixels the first time it is
+    // drawn; none for a picture without pixels. Nothing reads the pixels
+    // after that, so they are let go: the texture is their one copy.
     SDL_Texture* pictureTexture(const RefPtr<Texture>& texture) {
         auto found = pictures.find(texture.get());
         if (found != pictures.end())
             return found->second.sdl;
+        if (!texture->hasPixels())
+            return nullptr;
         SDL_Texture* sdl =
             SDL_CreateTexture(target, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                               texture->getPixelWidth(), texture->getPixelHeight());
@@ -313,6 +318,7 @@ struct SdlRenderer::Impl {
                               texture->getPixelWidth() * 4);
             SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(sdl, SDL_ScaleModeLinear);
+            texture->releasePixels();
         }
         pictures[texture.get()] = {texture, sdl};
         return sdl;
@@ -331,15 +337,20 @@ struct SdlRenderer::Impl {
     void drawSprite(const Sprite& sprite, const Transform& t, Color3 color, uint8_t opacity) {
         const RefPtr<Texture>& texture = sprite.getTexture();
         Size content = sprite.getContentSize();
-        if (sprite.isMissing() || (texture && !texture->hasPixels())) {
+        if (sprite.isMissing()) {
             drawPlaceholder(t, content, sprite.getPictureName(), color, opacity);
             return;
         }
-        if (!texture || texture->getPixelWidth() <= 0 || texture->getPixelHeight() <= 0)
+        if (!texture)
             return;
-        SDL_Texture* sdl = pictureTexture(texture);
-        if (sdl == nullptr)
+        SDL_Texture* sdl = nullptr;
+        if (texture->getPixelWidth() > 0 && texture->getPixelHeight() > 0)
+            sdl = pictureTexture(texture);
+        if (sdl == nullptr) {
+            if (!texture->hasPixels())
+                drawPlaceholder(t, content, sprite.getPictureName(), color, opacity);
             return;
+        }
 
         Rect rect{0, 0, static_cast<float>(texture->getPixelWidth()),
                   static_cast<float>(texture->getPixelHeight())};
@@ -588,7 +599,7 @@ struct SdlRenderer::Impl {
 
     void drawParticles(const ParticleSystem& system, const Transform& t) {
         const RefPtr<Texture>& texture = system.getTexture();
-        SDL_Texture* sdl = texture && texture->hasPixels() ? pictureTexture(texture) : nullptr;
+        SDL_Texture* sdl = texture ? pictureTexture(texture) : nullptr;
         // The mixer of the software renderer knows no premultiplied blending;
         // such particles mix as plain ones.
         SDL_BlendMode blend =

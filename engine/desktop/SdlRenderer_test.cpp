@@ -155,6 +155,27 @@ TEST_F(SdlRendererTest, AtlasFrameStoredTurnedIsDrawnUpright) {
     EXPECT_TRUE(near(at({100, 150}), {0, 0, 0, 255})) << "nothing of the atlas beside the frame";
 }
 
+// The renderer's texture is then the picture's only copy: it keeps drawing,
+// also for sprites that take the picture up later.
+TEST_F(SdlRendererTest, ADrawnPictureLetsGoOfItsPixelsAndKeepsDrawing) {
+    auto shared = picture(20, 20, [](int, int) { return kWhite4; });
+    auto scene = show([&](Scene& scene) {
+        auto sprite = Sprite::createWithTexture(shared);
+        sprite->setPosition(100, 60);
+        scene.addChild(sprite);
+    });
+    EXPECT_FALSE(shared->hasPixels());
+    EXPECT_EQ(shared->getPixelWidth(), 20) << "the sizes stay";
+
+    auto later = Sprite::createWithTexture(shared);
+    later->setPosition(200, 60);
+    later->setColor({0, 0, 255});
+    scene->addChild(later);
+    harness_.advanceFrames(2);
+    EXPECT_TRUE(near(at({100, 60}), kWhite4)) << describe(at({100, 60}));
+    EXPECT_TRUE(near(at({200, 60}), kBlue)) << describe(at({200, 60}));
+}
+
 TEST(SdlRendererLargeTest, ScreenSizedPictureFillsAScreenSizedOutput) {
     // Large enough to overflow the software renderer's triangles if drawn whole.
     testing::Harness harness({1280, 720});

@@ -47,6 +47,9 @@ class EntryList {
         if (emptyPlaces_ == 0 && keptRemoved_ == 0)
             return;
         std::vector<std::unique_ptr<Entry>> gone;
+        // At once: growing it step by step makes the allocator sweep its
+        // small free blocks at every step.
+        gone.reserve(keptRemoved_);
         size_t kept = 0;
         for (auto& entry : entries_) {
             if (!entry)

@@ -13,6 +13,9 @@ namespace engine {
 namespace {
 std::atomic<size_t> liveNodes{0};
 
+// Below this many children a tag lookup walks them rather than index them.
+constexpr size_t kIndexTagsFrom = 16;
+
 // Insertion order across the whole tree; only its order matters.
 unsigned long long nextArrival() {
     static unsigned long long counter = 0;
@@ -107,7 +110,7 @@ void Node::removeAllChildren(bool cleanup) {
     children_.clear();
     removedChildren_ = 0;
     childrenNeedSort_ = false;
-    childrenByTag_.clear();
+    childrenByTag_.reset();
     for (auto& child : old) {
         if (!child)
             continue;
@@ -149,33 +152,40 @@ const std::vector<RefPtr<Node>>& Node::getChildren() const {
     return children_;
 }
 
-void Node::indexTag(Node* child) {
-    if (child->tag_ != kNoTag)
-        childrenByTag_.emplace(child->tag_, child);
+void Node::indexTag(Node* child) const {
+    if (childrenByTag_ && child->tag_ != kNoTag)
+        childrenByTag_->emplace(child->tag_, child);
 }
 
-void Node::unindexTag(Node* child) {
-    if (child->tag_ == kNoTag)
+void Node::unindexTag(Node* child) const {
+    if (!childrenByTag_ || child->tag_ == kNoTag)
         return;
-    auto [first, last] = childrenByTag_.equal_range(child->tag_);
+    auto [first, last] = childrenByTag_->equal_range(child->tag_);
     for (auto it = first; it != last; ++it) {
         if (it->second == child) {
-            childrenByTag_.erase(it);
+            childrenByTag_->erase(it);
             return;
         }
     }
 }
 
 Node* Node::getChildByTag(int tag) const {
-    if (tag == kNoTag) {
+    if (tag == kNoTag || (!childrenByTag_ && getChildrenCount() < kIndexTagsFrom)) {
         for (const auto& child : getChildren()) {
             if (child->tag_ == tag)
                 return child.get();
         }
         return nullptr;
     }
+    if (!childrenByTag_) {
+        childrenByTag_ = std::make_unique<std::unordered_multimap<int, Node*>>();
+        for (const auto& child : children_) {
+            if (child)
+                indexTag(child.get());
+        }
+    }
     Node* first = nullptr;
-    auto [from, to] = childrenByTag_.equal_range(tag);
+    auto [from, to] = childrenByTag_->equal_range(tag);
     for (auto it = from; it != to; ++it) {
         Node* child = it->second;
         if (first == nullptr || child->localZ_ < first->localZ_ ||

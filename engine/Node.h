@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -43,8 +44,9 @@ class Node : public Ref {
     void removeFromParent(bool cleanup = true);
     void removeAllChildren(bool cleanup = true);
     void removeChildByTag(int tag, bool cleanup = true);
-    // Direct children only; the first in drawing order wins. Tagged children
-    // are indexed, so a lookup does not walk the others.
+    // Direct children only; the first in drawing order wins. Among many
+    // children the tags are indexed at the first lookup, so that later ones
+    // do not walk the others.
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;
     // Children in drawing order: by local z, then by insertion.
@@ -159,8 +161,8 @@ class Node : public Ref {
     // Drops the places of removed children and restores the drawing order.
     void tidyChildren() const;
     void detachChild(Node* child, bool cleanup);
-    void indexTag(Node* child);
-    void unindexTag(Node* child);
+    void indexTag(Node* child) const;
+    void unindexTag(Node* child) const;
 
     Vec2 position_;
     Vec2 anchor_;
@@ -188,7 +190,8 @@ class Node : public Ref {
     mutable std::vector<RefPtr<Node>> children_;
     mutable size_t removedChildren_ = 0;
     mutable bool childrenNeedSort_ = false;
-    std::unordered_multimap<int, Node*> childrenByTag_;
+    // Tagged children by tag, once a lookup among many children asked.
+    mutable std::unique_ptr<std::unordered_multimap<int, Node*>> childrenByTag_;
     std::vector<RefPtr<TouchListener>> touchListeners_;
     std::vector<RefPtr<KeyboardListener>> keyboardListeners_;
 };

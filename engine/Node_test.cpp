@@ -164,32 +164,41 @@ TEST(Node, RemovalsLeaveTheOthersInDrawingOrder) {
 }
 
 TEST(Node, TagLookupFollowsTagsZOrdersAndRemovals) {
-    auto parent = Node::create();
-    auto a = Node::create(), b = Node::create(), c = Node::create();
-    parent->addChild(a, 2, 7);
-    parent->addChild(b, 1, 7);
-    parent->addChild(c, 1, 3);
-    struct Step {
-        const char* what;
-        std::function<void()> change;
-        int tag;
-        Node* expected;
-    };
-    const Step steps[] = {
-        {"the lower z of two wins", [] {}, 7, b.get()},
-        {"then the earlier arrival", [&] { a->setLocalZOrder(1); }, 7, b.get()},
-        {"a raised z loses", [&] { b->setLocalZOrder(5); }, 7, a.get()},
-        {"a new tag is found", [&] { c->setTag(9); }, 9, c.get()},
-        {"the old one is not", [] {}, 3, nullptr},
-        {"a removed child is not", [&] { a->removeFromParent(); }, 7, b.get()},
-        {"nor one that moved away", [&] { b->removeFromParent(false); }, 7, nullptr},
-        {"until it is back", [&] { parent->addChild(b); }, 7, b.get()},
-        {"the default tag is found too", [&] { b->setTag(Node::kNoTag); }, Node::kNoTag, b.get()},
-        {"none after clearing", [&] { parent->removeAllChildren(); }, 9, nullptr},
-    };
-    for (const Step& step : steps) {
-        step.change();
-        EXPECT_EQ(parent->getChildByTag(step.tag), step.expected) << step.what;
+    // A few children are searched, many are indexed: both answer alike.
+    for (int others : {0, 40}) {
+        auto parent = Node::create();
+        for (int i = 0; i < others; ++i)
+            parent->addChild(Node::create(), i % 3, 100 + i);
+        auto a = Node::create(), b = Node::create(), c = Node::create();
+        parent->addChild(a, 2, 7);
+        parent->addChild(b, 1, 7);
+        parent->addChild(c, 1, 3);
+        struct Step {
+            const char* what;
+            std::function<void()> change;
+            int tag;
+            Node* expected;
+        };
+        const Step steps[] = {
+            {"the lower z of two wins", [] {}, 7, b.get()},
+            {"then the earlier arrival", [&] { a->setLocalZOrder(1); }, 7, b.get()},
+            {"a raised z loses", [&] { b->setLocalZOrder(5); }, 7, a.get()},
+            {"a new tag is found", [&] { c->setTag(9); }, 9, c.get()},
+            {"the old one is not", [] {}, 3, nullptr},
+            {"a removed child is not", [&] { a->removeFromParent(); }, 7, b.get()},
+            {"nor one that moved away", [&] { b->removeFromParent(false); }, 7, nullptr},
+            {"until it is back", [&] { parent->addChild(b); }, 7, b.get()},
+            {"the default tag is found too", [&] { b->setTag(Node::kNoTag); }, Node::kNoTag,
+             b.get()},
+            {"none after clearing", [&] { parent->removeAllChildren(); }, 9, nullptr},
+            {"nor after clearing and adding again", [&] { parent->addChild(a, 0, 1); }, 9, nullptr},
+            {"but the new one", [] {}, 1, a.get()},
+        };
+        for (const Step& step : steps) {
+            step.change();
+            EXPECT_EQ(parent->getChildByTag(step.tag), step.expected)
+                << step.what << ", among " << others << " others";
+        }
     }
 }
 

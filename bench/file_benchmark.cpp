@@ -1,0 +1,89 @@
+// A whole-file read through the file finder against a bare read() of the same
+// file: the finder's own cost is the path lookup and the string it fills.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "engine/FileUtils.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// About the size of the largest atlas picture the app loads.
+constexpr size_t kFileBytes = 15'700'000;
+
+// A file of random bytes in a temporary folder, removed at the end.
+class LargeFile {
+  public:
+    LargeFile() {
+        std::string pattern = (fs::temp_directory_path() / "file-benchmark-XXXXXX").string();
+        folder_ = mkdtemp(pattern.data()) ? pattern : fs::temp_directory_path().string();
+        path_ = (fs::path(folder_) / "atlas.png").string();
+        std::mt19937 random(7);
+        std::string bytes(kFileBytes, '\0');
+        for (char& c : bytes)
+            c = static_cast<char>(random());
+        std::ofstream(path_, std::ios::binary)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    ~LargeFile() {
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+    const std::string& path() const { return path_; }
+    const std::string& folder() const { return folder_; }
+
+  private:
+    std::string folder_;
+    std::string path_;
+};
+
+const LargeFile& largeFile() {
+    static LargeFile file;
+    return file;
+}
+
+void WholeFileThroughFileUtils(benchmark::State& state) {
+    auto& files = engine::FileUtils::instance();
+    files.reset();
+    files.setAssetRoot(largeFile().folder());
+    for (auto _ : state) {
+        std::string bytes = files.getDataFromFile("atlas.png");
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    files.reset();
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFileBytes));
+}
+
+// open, fstat, one read into a fresh buffer, close: the least a whole read
+// can cost.
+void WholeFileRawRead(benchmark::State& state) {
+    const std::string& path = largeFile().path();
+    for (auto _ : state) {
+        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat status {};
+        ::fstat(fd, &status);
+        auto size = static_cast<size_t>(status.st_size);
+        std::unique_ptr<char[]> buffer(new char[size]);
+        ssize_t got = ::read(fd, buffer.get(), size);
+        ::close(fd);
+        benchmark::DoNotOptimize(got);
+        benchmark::DoNotOptimize(buffer.get());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFileBytes));
+}
+
+}  // namespace
+
+BENCHMARK(WholeFileThroughFileUtils)->Unit(benchmark::kMillisecond);
+BENCHMARK(WholeFileRawRead)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

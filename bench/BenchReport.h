@@ -4,6 +4,7 @@
 // how each benchmark's time grows with its argument, and the ratio of one
 // benchmark's time to another's.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <map>
@@ -15,6 +16,9 @@ namespace tandorel::bench {
 
 class BenchReport : public benchmark::ConsoleReporter {
   public:
+    // In colour on a terminal only.
+    BenchReport() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
+
     // After the table, prints the time of `numerator` over that of
     // `denominator` (full benchmark names, as in the table).
     void addRatio(std::string numerator, std::string denominator) {

@@ -1,40 +1,67 @@
-// The cost of one frame of the start menu drawn offscreen at 1280 x 720 with
-// SDL's software renderer, on the sample asset folder.
+// One frame of each scene of the app drawn offscreen at 1280 x 720 with SDL's
+// software renderer, on the sample asset folder: the app is booted through
+// its start hook, and each scene is shown and drawn twice before the timing,
+// so that its pictures and texts are made.
 #include <benchmark/benchmark.h>
 
+#include <string>
+#include <vector>
+
+#include "AppScenes.h"
 #include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "engine/desktop/OffscreenSurface.h"
 #include "engine/desktop/SdlRenderer.h"
-#include "engine/testing/Harness.h"
-#include "shell/StartMenuScene.h"
 
 namespace {
 
-void StartMenuFrameOffscreen(benchmark::State& state) {
-    using namespace engine;
-    testing::Harness harness({1280, 720});
-    auto& files = FileUtils::instance();
-    files.setAssetRoot(TANDOREL_SAMPLE_ASSETS);
-    files.addSearchPath("res");
-    TextureCache::instance().setKeepPixels(true);
-    SpriteFrameCache::instance().addSpriteFramesWithFile("res/lumabloom/parent/more.plist");
-    desktop::OffscreenSurface surface(1280, 720);
-    desktop::SdlRenderer renderer(surface.renderer());
-    Director::instance().setRenderer(&renderer);
-    harness.runScene(tandorel::StartMenuScene::createScene());
-    harness.advanceFrames(2);  // pictures and texts are made once, before the timing
-    for (auto _ : state)
-        Director::instance().step();
-    Director::instance().setRenderer(nullptr);
-    SpriteFrameCache::instance().removeAll();
-    TextureCache::instance().reset();
-    files.reset();
+using tandorel::bench::BootedApp;
+using tandorel::bench::SceneEntry;
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+constexpr int kFramesBeforeTiming = 2;
+
+struct OffscreenApp {
+    OffscreenApp() : surface(kWidth, kHeight), renderer(surface.renderer()) {
+        engine::TextureCache::instance().setKeepPixels(true);
+        engine::Director::instance().setRenderer(&renderer);
+        app.boot();
+    }
+    ~OffscreenApp() { engine::Director::instance().setRenderer(nullptr); }
+
+    BootedApp app;
+    engine::desktop::OffscreenSurface surface;
+    engine::desktop::SdlRenderer renderer;
+};
+
+OffscreenApp& offscreen() {
+    static OffscreenApp app;
+    return app;
 }
-BENCHMARK(StartMenuFrameOffscreen)->Unit(benchmark::kMillisecond);
+
+void FrameOffscreen(benchmark::State& state, const SceneEntry& entry) {
+    auto& app = offscreen().app;
+    app.show(entry.create());
+    app.harness().advanceFrames(kFramesBeforeTiming);
+    for (auto _ : state)
+        app.harness().advanceFrames(1);
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    offscreen();
+    static const std::vector<SceneEntry> scenes = tandorel::bench::allScenes();
+    for (const SceneEntry& entry : scenes) {
+        benchmark::RegisterBenchmark(("FrameOffscreen/" + entry.name).c_str(), FrameOffscreen,
+                                     entry)
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

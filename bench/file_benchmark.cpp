@@ -12,6 +12,7 @@
 #include <random>
 #include <string>
 
+#include "BenchReport.h"
 #include "engine/FileUtils.h"
 
 namespace {
@@ -86,4 +87,9 @@ void WholeFileRawRead(benchmark::State& state) {
 
 BENCHMARK(WholeFileThroughFileUtils)->Unit(benchmark::kMillisecond);
 BENCHMARK(WholeFileRawRead)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+    tandorel::bench::BenchReport report;
+    report.addRatio("WholeFileThroughFileUtils", "WholeFileRawRead");
+    return tandorel::bench::runWithReport(argc, argv, report);
+}

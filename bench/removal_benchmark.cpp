@@ -48,10 +48,12 @@ constexpr size_t kEvictionBytes = 64u << 20;
 
 // Seconds that `work` takes, started with cold caches.
 double timed(const std::function<void()>& work) {
-    static std::vector<char> eviction(kEvictionBytes);
+    // Read, not written: dirty lines would be written back during the timing.
+    static const std::vector<char> eviction(kEvictionBytes, 1);
+    long sum = 0;
     for (size_t i = 0; i < eviction.size(); i += 64)
-        eviction[i] = static_cast<char>(eviction[i] + 1);
-    benchmark::ClobberMemory();
+        sum += eviction[i];
+    benchmark::DoNotOptimize(sum);
     auto start = std::chrono::steady_clock::now();
     work();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -1,17 +1,30 @@
 #include "engine/ActionManager.h"
 
-#include <algorithm>
+#include <utility>
 
 namespace engine {
 
 void ActionManager::add(Node* target, RefPtr<Action> action) {
     action->start(target);
-    auto entry = std::make_unique<RunningAction>();
-    entry->target = RefPtr<Node>(target);
-    entry->action = std::move(action);
-    entry->startFrame = currentFrame_;
-    target->runningActions_.push_back(&order_.add(std::move(entry)));
+    RunningAction& entry = order_.emplace(RefPtr<Node>(target), std::move(action), currentFrame_);
+    entry.previousOfTarget = target->lastAction_;
+    if (target->lastAction_ != nullptr)
+        target->lastAction_->nextOfTarget = &entry;
+    else
+        target->firstAction_ = &entry;
+    target->lastAction_ = &entry;
+    ++target->actionCount_;
     ++running_;
+}
+
+void ActionManager::unlink(RunningAction& entry) {
+    Node& target = *entry.target;
+    (entry.previousOfTarget ? entry.previousOfTarget->nextOfTarget : target.firstAction_) =
+        entry.nextOfTarget;
+    (entry.nextOfTarget ? entry.nextOfTarget->previousOfTarget : target.lastAction_) =
+        entry.previousOfTarget;
+    entry.previousOfTarget = entry.nextOfTarget = nullptr;
+    --target.actionCount_;
 }
 
 void ActionManager::retire(RunningAction& entry, bool unlist) {
@@ -20,7 +33,7 @@ void ActionManager::retire(RunningAction& entry, bool unlist) {
     entry.removed = true;
     --running_;
     if (unlist)
-        std::erase(entry.target->runningActions_, &entry);
+        unlink(entry);
     if (entry.action->target())
         entry.action->stop();
     // During the run of actions the entry stays until the run ends: the step
@@ -35,7 +48,7 @@ void ActionManager::remove(Action* action) {
     Node* target = action ? action->target() : nullptr;
     if (target == nullptr)
         return;
-    for (RunningAction* entry : target->runningActions_) {
+    for (RunningAction* entry = target->firstAction_; entry; entry = entry->nextOfTarget) {
         if (entry->action.get() == action) {
             retire(*entry, true);
             return;
@@ -44,7 +57,7 @@ void ActionManager::remove(Action* action) {
 }
 
 void ActionManager::removeByTag(Node* target, int tag) {
-    for (RunningAction* entry : target->runningActions_) {
+    for (RunningAction* entry = target->firstAction_; entry; entry = entry->nextOfTarget) {
         if (entry->action->getTag() == tag) {
             retire(*entry, true);
             return;
@@ -53,18 +66,23 @@ void ActionManager::removeByTag(Node* target, int tag) {
 }
 
 void ActionManager::removeAllFrom(Node* target) {
-    if (target->runningActions_.empty())
+    if (target->firstAction_ == nullptr)
         return;
     // Letting go of the last action may free the node.
     RefPtr<Node> keep(target);
-    std::vector<RunningAction*> own = std::move(target->runningActions_);
-    target->runningActions_.clear();
-    for (RunningAction* entry : own)
+    RunningAction* entry = std::exchange(target->firstAction_, nullptr);
+    target->lastAction_ = nullptr;
+    target->actionCount_ = 0;
+    while (entry != nullptr) {
+        RunningAction* next = entry->nextOfTarget;
+        entry->previousOfTarget = entry->nextOfTarget = nullptr;
         retire(*entry, false);
+        entry = next;
+    }
 }
 
 Action* ActionManager::getByTag(const Node* target, int tag) const {
-    for (RunningAction* entry : target->runningActions_) {
+    for (RunningAction* entry = target->firstAction_; entry; entry = entry->nextOfTarget) {
         if (entry->action->getTag() == tag)
             return entry->action.get();
     }
@@ -72,7 +90,7 @@ Action* ActionManager::getByTag(const Node* target, int tag) const {
 }
 
 int ActionManager::countFor(const Node* target) const {
-    return static_cast<int>(target->runningActions_.size());
+    return target->actionCount_;
 }
 
 void ActionManager::tick(double dt) {
@@ -104,17 +122,20 @@ void ActionManager::clear() {
         }
         return;
     }
-    // Freed after the list is empty, so that a dying node finds it so.
-    auto old = order_.takeAll();
-    running_ = 0;
-    for (auto& entry : old) {
-        if (!entry || entry->removed)
+    for (size_t i = 0; i < order_.places(); ++i) {
+        RunningAction* entry = order_.at(i);
+        if (entry == nullptr || entry->removed)
             continue;
         entry->removed = true;
-        entry->target->runningActions_.clear();
+        Node& target = *entry->target;
+        target.firstAction_ = target.lastAction_ = nullptr;
+        target.actionCount_ = 0;
         if (entry->action->target())
             entry->action->stop();
     }
+    running_ = 0;
+    // Freed once the list is empty, so that a dying node finds it so.
+    order_.clear();
 }
 
 }  // namespace engine

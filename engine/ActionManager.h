@@ -11,11 +11,14 @@ namespace engine {
 
 // One started action: it holds its node and itself alive until it is
 // removed, and a removal during the frame's run of actions waits for the run
-// to end before it lets go.
+// to end before it lets go. A node's running actions are chained in the
+// order they were started.
 struct RunningAction {
     RefPtr<Node> target;
     RefPtr<Action> action;
     uint64_t startFrame = 0;
+    RunningAction* previousOfTarget = nullptr;
+    RunningAction* nextOfTarget = nullptr;
     size_t place = 0;  // in the order of starting
     bool removed = false;
 };
@@ -43,8 +46,9 @@ class ActionManager {
 
   private:
     // Marks the action removed and stops it; `unlist` takes it off its
-    // node's list too.
+    // node's chain too.
     void retire(RunningAction& entry, bool unlist);
+    static void unlink(RunningAction& entry);
 
     EntryList<RunningAction> order_;
     size_t running_ = 0;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -12,29 +13,38 @@ namespace engine {
 // leaves an empty place, so that no other entry shifts; one taken out while
 // the list is walked stays, marked `removed`, until the walk ends. Both go
 // when the list is compacted, once a frame, or between frames once empty
-// places outnumber the entries.
+// places outnumber the entries. Entries live in blocks the list keeps and
+// reuses, so that adding and removing them does not go to the allocator.
 template <class Entry>
 class EntryList {
   public:
+    EntryList() = default;
+    EntryList(const EntryList&) = delete;
+    EntryList& operator=(const EntryList&) = delete;
+    ~EntryList() { clear(); }
+
     // Places, empty ones included: walk them by index, as the list may grow
     // while it is walked.
-    size_t places() const { return entries_.size(); }
+    size_t places() const { return places_.size(); }
     // The entry at a place; none for an empty one.
-    Entry* at(size_t place) const { return entries_[place].get(); }
+    Entry* at(size_t place) const { return places_[place]; }
 
-    Entry& add(std::unique_ptr<Entry> entry) {
-        entry->place = entries_.size();
-        entries_.push_back(std::move(entry));
-        return *entries_.back();
+    template <class... Args>
+    Entry& emplace(Args&&... args) {
+        Entry* entry = new (takeSlot()) Entry{std::forward<Args>(args)...};
+        entry->place = places_.size();
+        places_.push_back(entry);
+        return *entry;
     }
 
     // Frees the entry now, leaving its place empty.
     void free(Entry& entry) {
-        // Moved out first: freeing it may free objects whose destructors
-        // come back to this list.
-        std::unique_ptr<Entry> gone = std::move(entries_[entry.place]);
+        places_[entry.place] = nullptr;
         ++emptyPlaces_;
-        if (emptyPlaces_ >= kCompactAfterEmptyPlaces && emptyPlaces_ * 2 > entries_.size())
+        // Taken out first: freeing it may free objects whose destructors
+        // come back to this list.
+        destroy(&entry);
+        if (emptyPlaces_ >= kCompactAfterEmptyPlaces && emptyPlaces_ * 2 > places_.size())
             compact();
     }
 
@@ -46,39 +56,72 @@ class EntryList {
     void compact() {
         if (emptyPlaces_ == 0 && keptRemoved_ == 0)
             return;
-        std::vector<std::unique_ptr<Entry>> gone;
-        // At once: growing it step by step makes the allocator sweep its
-        // small free blocks at every step.
+        std::vector<Entry*> gone;
         gone.reserve(keptRemoved_);
         size_t kept = 0;
-        for (auto& entry : entries_) {
-            if (!entry)
+        for (Entry* entry : places_) {
+            if (entry == nullptr)
                 continue;
             if (entry->removed) {
-                gone.push_back(std::move(entry));
+                gone.push_back(entry);
                 continue;
             }
             entry->place = kept;
-            entries_[kept++] = std::move(entry);
+            places_[kept++] = entry;
         }
-        entries_.resize(kept);
+        places_.resize(kept);
         emptyPlaces_ = 0;
         keptRemoved_ = 0;
+        for (Entry* entry : gone)
+            destroy(entry);
     }
 
-    // Hands every entry over, leaving the list empty.
-    std::vector<std::unique_ptr<Entry>> takeAll() {
+    // Frees every entry, once the list is empty.
+    void clear() {
+        std::vector<Entry*> all = std::exchange(places_, {});
         emptyPlaces_ = 0;
         keptRemoved_ = 0;
-        return std::exchange(entries_, {});
+        for (Entry* entry : all) {
+            if (entry != nullptr)
+                destroy(entry);
+        }
     }
 
   private:
     static constexpr size_t kCompactAfterEmptyPlaces = 64;
+    static constexpr size_t kEntriesPerBlock = 256;
 
-    std::vector<std::unique_ptr<Entry>> entries_;
+    union Slot {
+        Slot* next;
+        alignas(Entry) unsigned char storage[sizeof(Entry)];
+    };
+
+    void* takeSlot() {
+        if (freeSlots_ == nullptr) {
+            blocks_.push_back(std::make_unique<Slot[]>(kEntriesPerBlock));
+            Slot* block = blocks_.back().get();
+            for (size_t i = kEntriesPerBlock; i-- > 0;) {
+                block[i].next = freeSlots_;
+                freeSlots_ = &block[i];
+            }
+        }
+        Slot* slot = freeSlots_;
+        freeSlots_ = slot->next;
+        return slot->storage;
+    }
+
+    void destroy(Entry* entry) {
+        entry->~Entry();
+        Slot* slot = reinterpret_cast<Slot*>(entry);
+        slot->next = freeSlots_;
+        freeSlots_ = slot;
+    }
+
+    std::vector<Entry*> places_;
     size_t emptyPlaces_ = 0;
     size_t keptRemoved_ = 0;
+    std::vector<std::unique_ptr<Slot[]>> blocks_;
+    Slot* freeSlots_ = nullptr;
 };
 
 }  // namespace engine

@@ -301,7 +301,7 @@ Action* Node::getActionByTag(int tag) const {
 }
 
 int Node::getNumberOfRunningActions() const {
-    return static_cast<int>(runningActions_.size());
+    return actionCount_;
 }
 
 // --- Timers ---------------------------------------------------------------------------------

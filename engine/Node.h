@@ -179,8 +179,10 @@ class Node : public Ref {
     bool running_ = false;
     bool paused_ = false;
     // This node's actions in the order they were started (the action
-    // manager's records, kept here so that stopping them touches no others).
-    std::vector<RunningAction*> runningActions_;
+    // manager's entries, chained here so that stopping them touches no others).
+    RunningAction* firstAction_ = nullptr;
+    RunningAction* lastAction_ = nullptr;
+    int actionCount_ = 0;
 
     Node* parent_ = nullptr;
     // Where this node stands in its parent's list of children.

@@ -18,16 +18,12 @@ bool Scheduler::active(Node* node) {
 
 void Scheduler::scheduleUpdate(Ref* target, int priority, Callback callback) {
     unscheduleUpdate(target);
-    auto update = std::make_unique<Update>();
-    update->target = RefPtr<Ref>(target);
-    update->node = dynamic_cast<Node*>(target);
-    update->priority = priority;
-    update->startFrame = currentFrame_;
-    update->callback = std::move(callback);
     // Appended: registrations come in order, so each list stays in it. One
     // made during the run goes after the place the run has reached and waits
     // for the next frame by its start frame.
-    byTarget_[target].update = &updates_[priority].add(std::move(update));
+    byTarget_[target].update =
+        &updates_[priority].emplace(RefPtr<Ref>(target), dynamic_cast<Node*>(target), priority,
+                                    currentFrame_, std::move(callback));
     ++updateCount_;
 }
 
@@ -63,10 +59,13 @@ bool Scheduler::hasUpdate(const Ref* target) const {
 void Scheduler::schedule(Ref* target, const std::string& key, Callback callback, float interval,
                          unsigned repeat, float delay) {
     unschedule(target, key);
-    auto timer = std::make_unique<Timer>(Timer{
+    Timer& timer = timers_.emplace(
         RefPtr<Ref>(target), dynamic_cast<Node*>(target), key, std::move(callback),
-        std::max(0.0f, interval), std::max(0.0f, delay), repeat, 0, 0, delay > 0, currentFrame_});
-    byTarget_[target].timers.push_back(&timers_.add(std::move(timer)));
+        std::max(0.0f, interval), std::max(0.0f, delay), repeat, 0u, 0.0, delay > 0, currentFrame_);
+    Registrations& own = byTarget_[target];
+    timer.previousOfTarget = own.lastTimer;
+    (own.lastTimer ? own.lastTimer->nextOfTarget : own.firstTimer) = &timer;
+    own.lastTimer = &timer;
     ++timerCount_;
 }
 
@@ -89,43 +88,54 @@ void Scheduler::unschedule(const Ref* target, const std::string& key) {
     auto found = byTarget_.find(target);
     if (found == byTarget_.end())
         return;
-    auto& timers = found->second.timers;
-    auto it = std::find_if(timers.begin(), timers.end(),
-                           [&](const Timer* timer) { return timer->key == key; });
-    if (it != timers.end())
-        dropTimer(found, it);
+    for (Timer* timer = found->second.firstTimer; timer; timer = timer->nextOfTarget) {
+        if (timer->key == key) {
+            dropTimer(found, *timer);
+            return;
+        }
+    }
 }
 
-void Scheduler::dropTimer(Targets::iterator owner, std::vector<Timer*>::iterator timer) {
-    Timer* dropped = *timer;
-    owner->second.timers.erase(timer);
+void Scheduler::dropTimer(Targets::iterator owner, Timer& timer) {
+    Registrations& own = owner->second;
+    (timer.previousOfTarget ? timer.previousOfTarget->nextOfTarget : own.firstTimer) =
+        timer.nextOfTarget;
+    (timer.nextOfTarget ? timer.nextOfTarget->previousOfTarget : own.lastTimer) =
+        timer.previousOfTarget;
+    timer.previousOfTarget = timer.nextOfTarget = nullptr;
     forgetIfEmpty(owner);
-    retireTimer(*dropped);
+    retireTimer(timer);
 }
 
 bool Scheduler::isScheduled(const Ref* target, const std::string& key) const {
     auto found = byTarget_.find(target);
     if (found == byTarget_.end())
         return false;
-    const auto& timers = found->second.timers;
-    return std::any_of(timers.begin(), timers.end(),
-                       [&](const Timer* timer) { return timer->key == key; });
+    for (const Timer* timer = found->second.firstTimer; timer; timer = timer->nextOfTarget) {
+        if (timer->key == key)
+            return true;
+    }
+    return false;
 }
 
 void Scheduler::unscheduleAllFor(const Ref* target) {
     auto found = byTarget_.find(target);
     if (found == byTarget_.end())
         return;
-    Registrations own = std::move(found->second);
+    Registrations own = found->second;
     byTarget_.erase(found);
     if (own.update != nullptr)
         retireUpdate(*own.update);
-    for (Timer* timer : own.timers)
+    for (Timer* timer = own.firstTimer; timer != nullptr;) {
+        Timer* next = timer->nextOfTarget;
+        timer->previousOfTarget = timer->nextOfTarget = nullptr;
         retireTimer(*timer);
+        timer = next;
+    }
 }
 
 void Scheduler::forgetIfEmpty(Targets::iterator owner) {
-    if (owner->second.update == nullptr && owner->second.timers.empty())
+    if (owner->second.update == nullptr && owner->second.firstTimer == nullptr)
         byTarget_.erase(owner);
 }
 
@@ -160,9 +170,7 @@ void Scheduler::tick(double dt) {
         ++timer->fired;
         if (timer->repeat != kRepeatForever && timer->fired > timer->repeat) {
             // Gone before its last call, which may schedule the key again.
-            auto owner = byTarget_.find(timer->target.get());
-            auto& timers = owner->second.timers;
-            dropTimer(owner, std::find(timers.begin(), timers.end(), timer));
+            dropTimer(byTarget_.find(timer->target.get()), *timer);
         }
         timer->callback(static_cast<float>(due));
     }
@@ -195,12 +203,11 @@ void Scheduler::clear() {
     }
     // Released after the lists are empty, so that a dying target finds them so.
     auto oldUpdates = std::move(updates_);
-    auto oldTimers = timers_.takeAll();
-    auto oldTargets = std::move(byTarget_);
     updates_.clear();
     byTarget_.clear();
     updateCount_ = 0;
     timerCount_ = 0;
+    timers_.clear();
 }
 
 }  // namespace engine

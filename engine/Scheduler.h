@@ -74,13 +74,17 @@ class Scheduler {
         double elapsed = 0;
         bool waitingForDelay;
         uint64_t startFrame;
+        // The target's timers are chained in the order registered.
+        Timer* previousOfTarget = nullptr;
+        Timer* nextOfTarget = nullptr;
         size_t place = 0;
         bool removed = false;
     };
     // What one target has registered.
     struct Registrations {
         Update* update = nullptr;
-        std::vector<Timer*> timers;
+        Timer* firstTimer = nullptr;
+        Timer* lastTimer = nullptr;
     };
 
     static bool active(Node* node);
@@ -88,7 +92,7 @@ class Scheduler {
     void retireTimer(Timer& timer);
     void compact();
     using Targets = std::unordered_map<const Ref*, Registrations>;
-    void dropTimer(Targets::iterator owner, std::vector<Timer*>::iterator timer);
+    void dropTimer(Targets::iterator owner, Timer& timer);
     void forgetIfEmpty(Targets::iterator owner);
 
     // By priority, each in the order registered.

@@ -224,7 +224,7 @@ void SceneSortingRound::rightDrop(int index, engine::Node& piece, engine::Node& 
     const int code = pieceCodes[index];
     frame->setPlacedCount(frame->getPlacedCount() + 1);
     frame->showRightSparkle(piece.getPosition());
-    refill(piece.getPosition() + frame->getDropReturnOffset(), piece);
+    refill(frame->getPickUpPosition(), piece);
     flyIntoScene(piece, target, code);
     frame->playRightSoundSoon();
     if (frame->getPlacedCount() >= kLoosePieces) {

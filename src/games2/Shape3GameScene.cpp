@@ -185,7 +185,6 @@ void Shape3GameScene::addDoors(int count) {
 }
 
 void Shape3GameScene::rightDrop(engine::Node& shape, engine::Node& door) {
-    const engine::Vec2 where = shape.getPosition();
     shape.runAction(engine::Spawn::create({
         engine::ScaleTo::create(kPostSeconds, 0),
         engine::RotateBy::create(kPostSeconds, kPostTurn),
@@ -200,7 +199,7 @@ void Shape3GameScene::rightDrop(engine::Node& shape, engine::Node& door) {
     Shape2GameScene::playRightSoundSoon(frame, shape);
     const int count = static_cast<int>(objectCodes.size());
     if (placed + kSpotCount <= count)
-        addShape(placed + kSpotCount - 1, where + frame.getDropReturnOffset());
+        addShape(placed + kSpotCount - 1, frame.getPickUpPosition());
     if (placed < count)
         return;
     if (frame.isFirstRound()) {

@@ -8,10 +8,8 @@
 #include <set>
 #include <string>
 
-#include "engine/FileUtils.h"
 #include "engine/Sprite.h"
 #include "engine/testing/Harness.h"
-#include "engine/testing/TestPng.h"
 #include "shell/GameRegistry.h"
 #include "testing/GameTesting.h"
 #include "testing/SortingTesting.h"
@@ -29,19 +27,6 @@ const char* const kNames[4] = {"circle", "square", "star", "triangle"};
 constexpr engine::Size kScreen{1920, 1080};
 // A ship 400 x 600 is held by the screen's height: 0.9 x 1080 / 600.
 constexpr float kShip = 1.62f;
-
-void registerPictures() {
-    auto& files = engine::FileUtils::instance();
-    files.addMemoryFile("res/shape3/spaceship.png", engine::testing::solidPng(400, 600));
-    for (const char* name : kNames) {
-        files.addMemoryFile("res/shape3/box_" + std::string(name) + ".png",
-                            engine::testing::solidPng(80, 60));
-        for (int m = 0; m < 10; ++m)
-            files.addMemoryFile(
-                "res/shape3/" + std::string(name) + "_" + std::to_string(m) + ".png",
-                engine::testing::solidPng(40, 40));
-    }
-}
 
 std::string pictureOf(int code) {
     return "res/shape3/" + std::string(kNames[code / 10]) + "_" + std::to_string(code % 10) +
@@ -72,7 +57,7 @@ class Shape3Game : public ::testing::Test {
     void start(uint32_t seed = 1) {
         screen.reset();
         screen.emplace(kScreen);
-        registerPictures();
+        testing::registerSpaceshipPictures();
         harness().setRandomSeed(seed);
         scene = Shape3GameScene::createScene();
         game = static_cast<Shape3GameScene*>(scene->getChildren().front().get());

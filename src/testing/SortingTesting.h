@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/FileUtils.h"
 #include "engine/Sprite.h"
 #include "engine/testing/Harness.h"
+#include "engine/testing/TestPng.h"
 
 namespace tandorel::testing {
 
@@ -71,6 +73,21 @@ inline bool placeNextPiece(engine::testing::Harness& harness, const std::string&
         }
     }
     return false;
+}
+
+// The spaceship game's pictures in the art's proportions: a ship 400 x 600,
+// doors 80 x 60 and shapes 40 x 40.
+inline void registerSpaceshipPictures() {
+    auto& files = engine::FileUtils::instance();
+    files.addMemoryFile("res/shape3/spaceship.png", engine::testing::solidPng(400, 600));
+    for (const char* name : {"circle", "square", "star", "triangle"}) {
+        files.addMemoryFile("res/shape3/box_" + std::string(name) + ".png",
+                            engine::testing::solidPng(80, 60));
+        for (int m = 0; m < 10; ++m)
+            files.addMemoryFile(
+                "res/shape3/" + std::string(name) + "_" + std::to_string(m) + ".png",
+                engine::testing::solidPng(40, 40));
+    }
 }
 
 }  // namespace tandorel::testing

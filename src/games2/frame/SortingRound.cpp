@@ -181,8 +181,7 @@ void SortingRound::rightAction(int index, engine::Node& piece, engine::Node& tar
     // The next piece takes the freed cell at the cell's size: the dropped
     // piece's own box is off while that piece is still popping in.
     if (placed + layout.visibleCount <= pieceCount())
-        showPiece(placed + layout.visibleCount - 1,
-                  piece.getPosition() + frame->getDropReturnOffset());
+        showPiece(placed + layout.visibleCount - 1, frame->getPickUpPosition());
     moveOntoTarget(index, piece, target);
     frame->playRightSoundSoon();
     if (placed >= pieceCount()) {

@@ -11,6 +11,7 @@
 #include "engine/IntervalActions.h"
 #include "engine/Random.h"
 #include "engine/Sprite.h"
+#include "games2/frame/Reparent.h"
 #include "games2/frame/SecondFrameSettings.h"
 
 namespace tandorel {
@@ -255,14 +256,8 @@ float SceneSortingRound::placeScale(const engine::Node& piece) const {
 }
 
 void SceneSortingRound::flyIntoScene(engine::Node& piece, engine::Node& scene, int code) {
-    engine::RefPtr<engine::Node> keep(&piece);
-    engine::Node& gameNode = frame->getGameNode();
-    const engine::Vec2 onScreen = gameNode.convertToWorldSpace(piece.getPosition());
-    const int z = piece.getLocalZOrder() - kSinkIntoScene;
     // Its grow-in stops here, so that it cannot undo the scale it flies to.
-    gameNode.removeChild(&piece, true);
-    piece.setPosition(scene.convertToNodeSpace(onScreen));
-    scene.addChild(keep, z, piece.getTag());
+    reparentInPlace(piece, scene, piece.getLocalZOrder() - kSinkIntoScene, true);
     piece.setRotation(0);
     const int s = sceneOf(code);
     piece.runAction(engine::Spawn::create({

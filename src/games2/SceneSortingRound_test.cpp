@@ -17,6 +17,7 @@
 #include "games2/SeasonGameScene.h"
 #include "games2/WeatherGameScene.h"
 #include "testing/GameTesting.h"
+#include "testing/SortingTesting.h"
 
 namespace tandorel {
 namespace {
@@ -373,6 +374,26 @@ TEST(SceneSortingRound, ARefillOfAPieceDroppedWhilePoppingInEndsAtEveryPiecesSiz
             EXPECT_NEAR(std::max(shown.width, shown.height), cell, 1e-3)
                 << game.name << " piece " << i;
         }
+    }
+}
+
+TEST(SceneSortingRound, APieceKeepsItsPlaceAndSizeOnScreenWhenItEntersItsScene) {
+    for (const Game& game : kGames) {
+        engine::testing::Harness harness({1280, 720});
+        registerPictures(game.table);
+        harness.setRandomSeed(6);
+        harness.runScene(game.createScene());
+        harness.advanceSeconds(1.1);
+        Round round = readRound(harness, game.table);
+        engine::Node* piece = columnPiece(round, 1);
+        const int s = pieceOf(piece, game.table).first;
+        harness.press(piece->getPosition());
+        harness.move(round.scenes[s]->getPosition() + Vec2(7, -30));
+        const engine::Rect before = engine::testing::Harness::screenBox(piece);
+        harness.release(round.scenes[s]->getPosition());
+        ASSERT_EQ(piece->getParent(), round.scenes[s]) << game.name;
+        EXPECT_TRUE(tandorel::testing::sameBox(engine::testing::Harness::screenBox(piece), before))
+            << game.name;
     }
 }
 

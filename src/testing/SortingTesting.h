@@ -3,6 +3,9 @@
 // Helpers for the tests of the sorting games: the round's pieces and targets
 // as a child sees them, and a drag of a piece onto a target.
 
+#include <gtest/gtest.h>
+
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -73,6 +76,21 @@ inline bool placeNextPiece(engine::testing::Harness& harness, const std::string&
         }
     }
     return false;
+}
+
+// Whether two boxes on the screen are the same, to a hundredth of a point.
+inline ::testing::AssertionResult sameBox(const engine::Rect& a, const engine::Rect& b) {
+    const float tolerance = 1e-2f;
+    if (std::abs(a.origin.x - b.origin.x) <= tolerance &&
+        std::abs(a.origin.y - b.origin.y) <= tolerance &&
+        std::abs(a.size.width - b.size.width) <= tolerance &&
+        std::abs(a.size.height - b.size.height) <= tolerance)
+        return ::testing::AssertionSuccess();
+    auto text = [](const engine::Rect& r) {
+        return "(" + std::to_string(r.origin.x) + ", " + std::to_string(r.origin.y) + ") " +
+               std::to_string(r.size.width) + " x " + std::to_string(r.size.height);
+    };
+    return ::testing::AssertionFailure() << text(a) << " is not " << text(b);
 }
 
 // The spaceship game's pictures in the art's proportions: a ship 400 x 600,

@@ -21,6 +21,7 @@
 #include "games2/Shape2GameScene.h"
 #include "games2/Shape3GameScene.h"
 #include "games2/WeatherGameScene.h"
+#include "tests/AlphabetTestScene.h"
 
 namespace tandorel {
 namespace {
@@ -44,7 +45,7 @@ constexpr GameEntry kGames[] = {
     {"ShapeGameScene", &ShapeGameScene::createScene},
     {"ShapePuzzleGame", &ShapePuzzleGame::createScene},
     {"WhatTimeGame", &WhatTimeGame::createScene},
-    {"AlphabetTestScene", nullptr},
+    {"AlphabetTestScene", &AlphabetTestScene::createScene},
     {"CountingGameScene", nullptr},
     {"LogicGameScene", nullptr},
     {"QuizGameScene", nullptr},

@@ -42,10 +42,8 @@ constexpr int kWithLetter = AlphabetTestScene::kFindPictureWithLetter;
 constexpr int kWithoutLetter = AlphabetTestScene::kFindPictureWithoutLetter;
 constexpr int kA = 0, kB = 3, kI = 11, kK = 12, kQ = 20;
 
-// On 1280 x 720 the caption area's bottom edge is at 0.7171 H and its middle
-// line at 0.77290 H; letters stand in cells of 180 (scale 0.72) and pictures
-// in cells of 158.4 (scale 0.6336).
-constexpr float kCaptionBottom = 0.7171f * 720;
+// On 1280 x 720 the caption area's middle line is at 0.7729 H; letters stand
+// in cells of 180 (scale 0.72) and pictures in cells of 158.4 (scale 0.6336).
 constexpr float kCaptionMiddle = 0.7729f * 720;
 constexpr float kLetterScale = 0.72f;
 constexpr float kPictureScale = 0.6336f;

@@ -21,6 +21,7 @@
 #include "games2/Shape2GameScene.h"
 #include "games2/Shape3GameScene.h"
 #include "games2/WeatherGameScene.h"
+#include "tests/AlphabetTestScene.h"
 
 namespace tandorel {
 namespace {
@@ -44,7 +45,7 @@ constexpr GameEntry kGames[] = {
     {"ShapeGameScene", &ShapeGameScene::createScene},
     {"ShapePuzzleGame", &ShapePuzzleGame::createScene},
     {"WhatTimeGame", &WhatTimeGame::createScene},
-    {"AlphabetTestScene", nullptr},
+    {"AlphabetTestScene", &AlphabetTestScene::createScene},
     {"CountingGameScene", nullptr},
     {"LogicGameScene", nullptr},
     {"QuizGameScene", nullptr},
@@ -69,12 +70,17 @@ static_assert(sameOrderAsTheRegistry());
 
 }  // namespace
 
-std::optional<std::string> chooseRandomGame(std::optional<std::string_view> excluded) {
+std::vector<std::string_view> switchedOnGames(std::optional<std::string_view> excluded) {
     std::vector<std::string_view> candidates;
     for (std::string_view name : gameSceneNames) {
         if (isGameOn(std::string(name)) && name != excluded)
             candidates.push_back(name);
     }
+    return candidates;
+}
+
+std::optional<std::string> chooseRandomGame(std::optional<std::string_view> excluded) {
+    std::vector<std::string_view> candidates = switchedOnGames(excluded);
     if (candidates.empty())
         return std::nullopt;
     uint32_t r = engine::random32();

@@ -21,6 +21,7 @@
 #include "games2/Shape2GameScene.h"
 #include "games2/Shape3GameScene.h"
 #include "games2/WeatherGameScene.h"
+#include "tests/CountingGameScene.h"
 
 namespace tandorel {
 namespace {
@@ -45,7 +46,7 @@ constexpr GameEntry kGames[] = {
     {"ShapePuzzleGame", &ShapePuzzleGame::createScene},
     {"WhatTimeGame", &WhatTimeGame::createScene},
     {"AlphabetTestScene", nullptr},
-    {"CountingGameScene", nullptr},
+    {"CountingGameScene", &CountingGameScene::createScene},
     {"LogicGameScene", nullptr},
     {"QuizGameScene", nullptr},
     {"HouseGameScene", &HouseGameScene::createScene},

@@ -541,7 +541,8 @@ void CountingGameScene::addNumberButtons(const RoundLayout& layout) {
 }
 
 void CountingGameScene::askQuestion() {
-    const Question& question = kQuestions[engine::random32() % 2];
+    const uint32_t bit = engine::random32() % 2;
+    const Question& question = kQuestions[bit];
     GameApp::playVoice(question.voice);
     frame.speakAfter(question.nameAfter, nameVoice(itemFiles[itemIndex]));
     runAction(

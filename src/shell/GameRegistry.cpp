@@ -22,6 +22,7 @@
 #include "games2/Shape3GameScene.h"
 #include "games2/WeatherGameScene.h"
 #include "tests/AlphabetTestScene.h"
+#include "tests/CountingGameScene.h"
 
 namespace tandorel {
 namespace {
@@ -46,7 +47,7 @@ constexpr GameEntry kGames[] = {
     {"ShapePuzzleGame", &ShapePuzzleGame::createScene},
     {"WhatTimeGame", &WhatTimeGame::createScene},
     {"AlphabetTestScene", &AlphabetTestScene::createScene},
-    {"CountingGameScene", nullptr},
+    {"CountingGameScene", &CountingGameScene::createScene},
     {"LogicGameScene", nullptr},
     {"QuizGameScene", nullptr},
     {"HouseGameScene", &HouseGameScene::createScene},

@@ -11,10 +11,7 @@
 
 #include "engine/AudioEngine.h"
 #include "engine/Button.h"
-#include "engine/FileUtils.h"
-#include "engine/SpriteFrameCache.h"
 #include "engine/testing/Harness.h"
-#include "engine/testing/TestPng.h"
 #include "games/ColorPairGame.h"
 #include "games/ColorPatternGame.h"
 #include "games/DirtyClothGame.h"
@@ -28,6 +25,7 @@
 #include "games2/Shape2GameScene.h"
 #include "games2/Shape3GameScene.h"
 #include "games2/WeatherGameScene.h"
+#include "testing/AtlasTesting.h"
 #include "testing/GameTesting.h"
 #include "testing/SortingTesting.h"
 
@@ -45,24 +43,15 @@ constexpr double kSettleSeconds = 3.0;
 // placeholder picture would throw off the screen: a tree of the art's size,
 // cut with the buckets and fruits from one small texture.
 void registerHarvestPictures() {
-    std::string frames;
-    auto add = [&frames](const std::string& name, int width, int height) {
-        frames += "<key>" + name + "</key><dict><key>frame</key><string>{{0,0},{" +
-                  std::to_string(width) + "," + std::to_string(height) + "}}</string></dict>";
+    std::vector<testing::FrameSize> frames{
+        {"bg_giveme.png", 400, 300},
+        {"bg_tree.png", 1600, 800},
+        {"bucket_1.png", 200, 250},
+        {"bucket_2.png", 200, 250},
     };
-    add("bg_giveme.png", 400, 300);
-    add("bg_tree.png", 1600, 800);
-    add("bucket_1.png", 200, 250);
-    add("bucket_2.png", 200, 250);
     for (int k = 0; k < HarvestFruitGameScene::kFruitKinds; ++k)
-        add("fruit_" + std::to_string(k) + ".png", 80, 80);
-    auto& files = engine::FileUtils::instance();
-    files.addMemoryFile("res/harvest/fruits.plist",
-                        "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>frames</key>"
-                        "<dict>" +
-                            frames + "</dict></dict></plist>");
-    files.addMemoryFile("res/harvest/fruits.png", engine::testing::solidPng(4, 4));
-    engine::SpriteFrameCache::instance().addSpriteFramesWithFile("res/harvest/fruits.plist");
+        frames.push_back({"fruit_" + std::to_string(k) + ".png", 80, 80});
+    testing::registerAtlas("res/harvest/fruits", frames);
 }
 
 // A drag game: its scene, the tags its loose pieces carry (base + index, for

@@ -21,6 +21,7 @@
 #include "games2/Shape2GameScene.h"
 #include "games2/Shape3GameScene.h"
 #include "games2/WeatherGameScene.h"
+#include "tests/QuizGameScene.h"
 
 namespace tandorel {
 namespace {
@@ -47,7 +48,7 @@ constexpr GameEntry kGames[] = {
     {"AlphabetTestScene", nullptr},
     {"CountingGameScene", nullptr},
     {"LogicGameScene", nullptr},
-    {"QuizGameScene", nullptr},
+    {"QuizGameScene", &QuizGameScene::createScene},
     {"HouseGameScene", &HouseGameScene::createScene},
     {"ProfessionGameScene", &ProfessionGameScene::createScene},
     {"SeasonGameScene", &SeasonGameScene::createScene},

@@ -21,6 +21,7 @@
 #include "games2/Shape2GameScene.h"
 #include "games2/Shape3GameScene.h"
 #include "games2/WeatherGameScene.h"
+#include "tests/LogicGameScene.h"
 #include "tests/QuizGameScene.h"
 
 namespace tandorel {
@@ -47,7 +48,7 @@ constexpr GameEntry kGames[] = {
     {"WhatTimeGame", &WhatTimeGame::createScene},
     {"AlphabetTestScene", nullptr},
     {"CountingGameScene", nullptr},
-    {"LogicGameScene", nullptr},
+    {"LogicGameScene", &LogicGameScene::createScene},
     {"QuizGameScene", &QuizGameScene::createScene},
     {"HouseGameScene", &HouseGameScene::createScene},
     {"ProfessionGameScene", &ProfessionGameScene::createScene},

@@ -85,17 +85,13 @@ engine::RefPtr<engine::Scene> QuizGameScene::createScene() {
 }
 
 QuizGameScene::QuizGameScene()
-    : cardPositions(kCardPlaces.begin(), kCardPlaces.end()), frame(*this, [this] {
-          FrameSettings s = testFrameSettings(TestGame::Quiz);
-          s.gameName = kName;
-          s.createScene = &QuizGameScene::createScene;
-          s.tap = TapRules{
-              .began = [this](engine::Touch& t) { pulseCard(t); },
-              .moved = [this](engine::Touch& t) { pulseCard(t); },
-              .ended = [this](engine::Touch& t) { judgeTap(t); },
-          };
-          return s;
-      }()) {}
+    : cardPositions(kCardPlaces.begin(), kCardPlaces.end()),
+      frame(*this, testFrameSettings(TestGame::Quiz, kName, &QuizGameScene::createScene,
+                                     {
+                                         .began = [this](engine::Touch& t) { pulseCard(t); },
+                                         .moved = [this](engine::Touch& t) { pulseCard(t); },
+                                         .ended = [this](engine::Touch& t) { judgeTap(t); },
+                                     })) {}
 
 bool QuizGameScene::init() {
     if (!Layer::init())

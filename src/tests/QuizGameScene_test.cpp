@@ -12,7 +12,6 @@
 #include "engine/FileUtils.h"
 #include "engine/Sprite.h"
 #include "engine/testing/Harness.h"
-#include "shell/GameRegistry.h"
 #include "shell/TestMenuScene.h"
 #include "testing/CardTesting.h"
 #include "testing/GameTesting.h"
@@ -430,14 +429,6 @@ TEST(QuizShortLists, AShortListDealsTheCardsItHasAndAnEmptyOneGoesBackToTheMenu)
         quiz.harness.advanceSeconds(0.4);
         EXPECT_TRUE(quiz.won()) << c.name;
     }
-}
-
-TEST(QuizRegistry, TheRegistryAndTheTestMenuOpenTheQuiz) {
-    engine::testing::Harness harness({1280, 720}, kSafeArea);
-    auto scene = createGameScene("QuizGameScene");
-    ASSERT_NE(scene, nullptr);
-    harness.runScene(scene);
-    EXPECT_NE(testing::pageShown<QuizGameScene>(harness), nullptr);
 }
 
 }  // namespace

@@ -158,10 +158,12 @@ TEST(QuizCards, PicturesFillTheirCardsAndTheLetterPicturesAreMeasuredAsFixed) {
         const char* name;
         int32_t page;
         int width, height;
-        double measured;
+        double measured;  // 0: the picture keeps scale 1
     };
     const Case cases[] = {
         {"wide", 0, 300, 150, 300},
+        // A picture that measures nothing, as a missing file does.
+        {"no size", 0, 0, 0, 0},
         {"tall", 0, 100, 400, 400},
         {"letters", 8, 720, 100, 360},
         {"small letters", 8, 90, 120, 360},
@@ -180,7 +182,9 @@ TEST(QuizCards, PicturesFillTheirCardsAndTheLetterPicturesAreMeasuredAsFixed) {
             EXPECT_EQ(card->getLocalZOrder(), 10) << c.name;
             engine::Node* picture = card->getChildByTag(QuizGameScene::kPictureTag);
             EXPECT_FLOAT_EQ(picture->getScale(),
-                            static_cast<float>(0.6 * testing::kCardFrameWidth / c.measured))
+                            c.measured == 0
+                                ? 1.0f
+                                : static_cast<float>(0.6 * testing::kCardFrameWidth / c.measured))
                 << c.name;
             EXPECT_EQ(picture->getPosition(), Vec2(100, 125)) << c.name;
             EXPECT_EQ(picture->getLocalZOrder(), 1) << c.name;

@@ -30,6 +30,9 @@ constexpr engine::Color3 kSilhouetteTint{65, 65, 65};
 constexpr engine::Color3 kFaceDownTint{200, 200, 200};
 constexpr engine::Color3 kFaceUp = engine::kWhite;
 
+// The mascot stops under the stack, this part of the screen up.
+constexpr float kMascotStopOfScreenHeight = 0.25f;
+
 constexpr int kSilhouetteZ = 10;
 constexpr int kPlacedCardZ = 11;
 constexpr int kStackZ = 12;
@@ -148,13 +151,14 @@ void LogicGameScene::createNewGame() {
     gridCell = l.gridCell;
     stackPosition = l.stack;
     for (int j = 0; j < static_cast<int>(cardItems.size()); ++j) {
-        addSilhouette(j, l.cellCenter(cells[j]));
-        dealCard(j, silhouetteOf(j)->getContentSize().width);
+        addSilhouette(j, l.cellCenter(cells[j]), l.cardSize);
+        dealCard(j, l.cardSize, silhouetteOf(j)->getContentSize().width);
     }
     stackCount = static_cast<int>(cardItems.size());
 
     const float h = frame.getVisibleSize().height;
-    addMascot(gameNode, frame.getVisibleSize(), {gridCell.origin.x / 2, 0.25f * h});
+    addMascot(gameNode, frame.getVisibleSize(),
+              {gridCell.origin.x / 2, kMascotStopOfScreenHeight * h});
     gameNode.runAction(
         engine::Sequence::create({engine::DelayTime::create(kTouchOpensAfter),
                                   engine::CallFunc::create([this] { frame.setTouchable(true); })}));
@@ -198,13 +202,12 @@ std::array<int, LogicGameScene::kGridCells> LogicGameScene::placeSilhouettes() {
     return table;
 }
 
-void LogicGameScene::addSilhouette(int j, engine::Vec2 center) {
+void LogicGameScene::addSilhouette(int j, engine::Vec2 center, float cardSize) {
     auto silhouette = engine::Sprite::createWithSpriteFrameName(kSilhouetteFrame);
     silhouette->setScale(0);
     silhouette->setPosition(center);
     frame.getGameNode().addChild(silhouette, kSilhouetteZ, kSilhouetteTag + j);
     const engine::Size content = silhouette->getContentSize();
-    const float cardSize = layout(frame.getVisibleSize()).cardSize;
     silhouette->runAction(engine::EaseBackOut::create(
         engine::ScaleTo::create(kGrowSeconds, cardSize / content.width)));
 
@@ -215,9 +218,8 @@ void LogicGameScene::addSilhouette(int j, engine::Vec2 center) {
     picture->setColor(kSilhouetteTint);
 }
 
-void LogicGameScene::dealCard(int j, float silhouetteWidth) {
+void LogicGameScene::dealCard(int j, float cardSize, float silhouetteWidth) {
     const engine::Size size = frame.getVisibleSize();
-    const float cardSize = layout(size).cardSize;
     auto card = engine::Sprite::createWithSpriteFrameName(kCardFrame);
     card->setScale(kDealtCardOfCell * cardSize / silhouetteWidth);
     card->setPosition(-size.width / 3, size.height);

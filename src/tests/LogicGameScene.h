@@ -64,8 +64,8 @@ class LogicGameScene : public engine::Layer {
   private:
     void pickPictures();
     std::array<int, kGridCells> placeSilhouettes();
-    void addSilhouette(int j, engine::Vec2 center);
-    void dealCard(int j, float silhouetteWidth);
+    void addSilhouette(int j, engine::Vec2 center, float cardSize);
+    void dealCard(int j, float cardSize, float silhouetteWidth);
     engine::Node* cardOf(int j) const;
     engine::Node* silhouetteOf(int j) const;
     int heldIndex() const;

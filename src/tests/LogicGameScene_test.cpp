@@ -183,6 +183,8 @@ TEST(CardGameRound, NineDifferentSilhouettesInShuffledCellsAndTheSameNineCardsOv
         cellsOfTheFirst.insert(
             {r.silhouettes[0]->getPositionX(), r.silhouettes[0]->getPositionY()});
         EXPECT_EQ(countEffects("res/snd/pop.mp3"), 9) << seed;
+        // The mascot has walked in under the stack.
+        EXPECT_EQ(r.mascot->getPosition(), Vec2(l.stack.x, 0.25f * 720)) << seed;
     }
     EXPECT_GT(cellsOfTheFirst.size(), 5u);
 }

@@ -435,5 +435,26 @@ TEST(QuizShortLists, AShortListDealsTheCardsItHasAndAnEmptyOneGoesBackToTheMenu)
     }
 }
 
+TEST(QuizFromTheTestMenu, ATappedPageOpensTheQuizOfItsCategory) {
+    struct Case {
+        int32_t page;
+        const char* category;
+    };
+    for (const Case& c : {Case{3, "occupation"}, Case{0, "animal"}, Case{16, "school"}}) {
+        Quiz quiz(c.page);
+        engine::FileUtils::instance().setAssetRoot(APP_TEST_FIXTURES);
+        writeAllCategories();
+        quiz.harness.runScene(TestMenuScene::createScene());
+        // The page in the middle of the menu.
+        quiz.harness.tap({640, 414});
+        quiz.harness.advanceSeconds(0.6 + 1.3);
+        ASSERT_NE(testing::pageShown<QuizGameScene>(quiz.harness), nullptr) << c.page;
+        Question q = readQuestion(quiz.harness);
+        ASSERT_EQ(q.cards.size(), 5u) << c.page;
+        EXPECT_EQ(pictureOn(q.cards[0]).rfind(std::string("res/items/") + c.category + "/", 0), 0u)
+            << c.page;
+    }
+}
+
 }  // namespace
 }  // namespace tandorel

@@ -21,6 +21,7 @@
 #include "games2/Shape2GameScene.h"
 #include "games2/Shape3GameScene.h"
 #include "games2/WeatherGameScene.h"
+#include "tests/AlphabetTestScene.h"
 #include "tests/LogicGameScene.h"
 #include "tests/QuizGameScene.h"
 
@@ -46,7 +47,7 @@ constexpr GameEntry kGames[] = {
     {"ShapeGameScene", &ShapeGameScene::createScene},
     {"ShapePuzzleGame", &ShapePuzzleGame::createScene},
     {"WhatTimeGame", &WhatTimeGame::createScene},
-    {"AlphabetTestScene", nullptr},
+    {"AlphabetTestScene", &AlphabetTestScene::createScene},
     {"CountingGameScene", nullptr},
     {"LogicGameScene", &LogicGameScene::createScene},
     {"QuizGameScene", &QuizGameScene::createScene},

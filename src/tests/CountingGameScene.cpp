@@ -438,8 +438,8 @@ void CountingGameScene::createGame() {
     frame.addGameNode();
     frame.buildBackground();
     if (itemFiles.empty()) {
-        // Nothing to count: back to the menu as soon as the scene is shown.
-        runAction(engine::CallFunc::create([this] { frame.leaveForMenu(); }));
+        // Nothing to count.
+        frame.leaveForMenu();
     } else {
         const uint32_t item = engine::random32() % static_cast<uint32_t>(itemFiles.size());
         const uint32_t count = engine::random32() % kMaxCount + 1;

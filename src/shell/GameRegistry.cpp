@@ -23,6 +23,8 @@
 #include "games2/WeatherGameScene.h"
 #include "tests/AlphabetTestScene.h"
 #include "tests/CountingGameScene.h"
+#include "tests/LogicGameScene.h"
+#include "tests/QuizGameScene.h"
 
 namespace tandorel {
 namespace {
@@ -48,8 +50,8 @@ constexpr GameEntry kGames[] = {
     {"WhatTimeGame", &WhatTimeGame::createScene},
     {"AlphabetTestScene", &AlphabetTestScene::createScene},
     {"CountingGameScene", &CountingGameScene::createScene},
-    {"LogicGameScene", nullptr},
-    {"QuizGameScene", nullptr},
+    {"LogicGameScene", &LogicGameScene::createScene},
+    {"QuizGameScene", &QuizGameScene::createScene},
     {"HouseGameScene", &HouseGameScene::createScene},
     {"ProfessionGameScene", &ProfessionGameScene::createScene},
     {"SeasonGameScene", &SeasonGameScene::createScene},

@@ -34,7 +34,8 @@ inline void registerAtlas(const std::string& stem, const std::vector<FrameSize>&
     files.addMemoryFile(stem + ".plist", plist);
     files.addMemoryFile(stem + ".png", engine::testing::solidPng(4, 4));
     ASSERT_EQ(engine::SpriteFrameCache::instance().addSpriteFramesWithFile(stem + ".plist"),
-              engine::AtlasResult::Added);
+              engine::AtlasResult::Added)
+        << stem;
 }
 
 }  // namespace tandorel::testing

@@ -230,10 +230,12 @@ class Session {
 
         auto& files = FileUtils::instance();
         files.setAssetRoot(assets);
-        // An offscreen session starts from a fresh store each time, so that it
-        // always shows the same screens; a window run keeps the user's.
-        std::string data = offscreen_ ? freshTemporaryFolder(app_.name) : userDataFolder(app_.name);
-        if (offscreen_)
+        // A played session starts from a fresh store each time, so that it
+        // always shows the same screens; a window run of the user's keeps
+        // the user's.
+        std::string data =
+            playsSession_ ? freshTemporaryFolder(app_.name) : userDataFolder(app_.name);
+        if (playsSession_)
             temporaryData_ = data;
         files.setWritablePath(data);
         KeyValueStore::instance().setDataFolder(data);

@@ -69,12 +69,17 @@ static_assert(sameOrderAsTheRegistry());
 
 }  // namespace
 
-std::optional<std::string> chooseRandomGame(std::optional<std::string_view> excluded) {
+std::vector<std::string_view> switchedOnGames(std::optional<std::string_view> excluded) {
     std::vector<std::string_view> candidates;
     for (std::string_view name : gameSceneNames) {
         if (isGameOn(std::string(name)) && name != excluded)
             candidates.push_back(name);
     }
+    return candidates;
+}
+
+std::optional<std::string> chooseRandomGame(std::optional<std::string_view> excluded) {
+    std::vector<std::string_view> candidates = switchedOnGames(excluded);
     if (candidates.empty())
         return std::nullopt;
     uint32_t r = engine::random32();

@@ -213,18 +213,20 @@ class Session {
             std::cerr << "no display for a window: DISPLAY and WAYLAND_DISPLAY are unset\n";
             return false;
         }
-        int started = -1;
-        filterStandardError(
-            [this, &started] {
-                started = SDL_Init(offscreen_ ? 0 : SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-            },
-            kLibraryChatter);
-        if (started != 0) {
-            std::cerr << "cannot start SDL: " << SDL_GetError() << '\n';
-            return false;
+        // Offscreen needs none of SDL's subsystems: the software renderer
+        // draws into memory without them.
+        if (!offscreen_) {
+            int started = -1;
+            filterStandardError(
+                [&started] { started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS); },
+                kLibraryChatter);
+            if (started != 0) {
+                std::cerr << "cannot start SDL: " << SDL_GetError() << '\n';
+                return false;
+            }
+            if (!windowCanShow())
+                return false;
         }
-        if (!offscreen_ && !windowCanShow())
-            return false;
         if (!openScreen())
             return false;
 

@@ -158,6 +158,9 @@ TEST_F(DesktopRunTest, ScriptPlaysOffscreenAlsoWithADisplaySet) {
 TEST_F(DesktopRunTest, WindowThatNoDisplayShowsIsRefused) {
     ScopedVariable display("DISPLAY", "unreachable.invalid:97");
     ScopedVariable driver("SDL_VIDEODRIVER", nullptr);
+    // A session bus that is not there, so that SDL's start does not have one
+    // launched for the display.
+    ScopedVariable bus("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
     EXPECT_EQ(play("wait 0.1\nshot shown\n", true), 1);
     EXPECT_EQ(app_, nullptr) << "the app was never made";
 }

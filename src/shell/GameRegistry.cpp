@@ -21,6 +21,10 @@
 #include "games2/Shape2GameScene.h"
 #include "games2/Shape3GameScene.h"
 #include "games2/WeatherGameScene.h"
+#include "tests/AlphabetTestScene.h"
+#include "tests/CountingGameScene.h"
+#include "tests/LogicGameScene.h"
+#include "tests/QuizGameScene.h"
 
 namespace tandorel {
 namespace {
@@ -44,10 +48,10 @@ constexpr GameEntry kGames[] = {
     {"ShapeGameScene", &ShapeGameScene::createScene},
     {"ShapePuzzleGame", &ShapePuzzleGame::createScene},
     {"WhatTimeGame", &WhatTimeGame::createScene},
-    {"AlphabetTestScene", nullptr},
-    {"CountingGameScene", nullptr},
-    {"LogicGameScene", nullptr},
-    {"QuizGameScene", nullptr},
+    {"AlphabetTestScene", &AlphabetTestScene::createScene},
+    {"CountingGameScene", &CountingGameScene::createScene},
+    {"LogicGameScene", &LogicGameScene::createScene},
+    {"QuizGameScene", &QuizGameScene::createScene},
     {"HouseGameScene", &HouseGameScene::createScene},
     {"ProfessionGameScene", &ProfessionGameScene::createScene},
     {"SeasonGameScene", &SeasonGameScene::createScene},

@@ -618,6 +618,10 @@ void GameFrame::goHome() {
     }
 }
 
+void GameFrame::leaveForMenu() {
+    replaceScene(inTestMode() ? TestMenuScene::createScene() : StartMenuScene::createScene());
+}
+
 void GameFrame::toggleMusic(engine::Button& button) {
     writeSetting(settings::kMusicEnabled, !readSetting(settings::kMusicEnabled));
     if (readSetting(settings::kMusicEnabled)) {

@@ -129,6 +129,9 @@ class GameFrame {
     void replayGame();
     void playNextGame();
     void backKey();
+    // Leaves for the menu that home leads to, without a click: for a game
+    // that finds it has nothing to show. Call it once the scene is shown.
+    void leaveForMenu();
 
     // The steps of the frame's timed sequences.
     void enableTouch();

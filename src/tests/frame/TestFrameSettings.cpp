@@ -1,6 +1,7 @@
 #include "tests/frame/TestFrameSettings.h"
 
 #include <array>
+#include <utility>
 
 namespace tandorel {
 namespace {
@@ -162,6 +163,15 @@ FrameSettings testFrameSettings(TestGame game) {
         case TestGame::CountingTest:
             break;
     }
+    return settings;
+}
+
+FrameSettings testFrameSettings(TestGame game, std::string_view gameName,
+                                engine::RefPtr<engine::Scene> (*createScene)(), TapRules tap) {
+    FrameSettings settings = testFrameSettings(game);
+    settings.gameName = gameName;
+    settings.createScene = createScene;
+    settings.tap = std::move(tap);
     return settings;
 }
 

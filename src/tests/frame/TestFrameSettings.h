@@ -20,4 +20,8 @@ enum class TestGame {
 // the board. A game adds its name, its scene and its touch handlers.
 FrameSettings testFrameSettings(TestGame game);
 
+// The same, completed with the game's name, its scene and its touch handlers.
+FrameSettings testFrameSettings(TestGame game, std::string_view gameName,
+                                engine::RefPtr<engine::Scene> (*createScene)(), TapRules tap);
+
 }  // namespace tandorel

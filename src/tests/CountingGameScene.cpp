@@ -414,15 +414,9 @@ engine::RefPtr<CountingGameScene> CountingGameScene::create() {
     return engine::createNode<CountingGameScene>();
 }
 
-CountingGameScene::CountingGameScene() : frame(*this, frameSettings()) {}
-
-FrameSettings CountingGameScene::frameSettings() {
-    FrameSettings settings = testFrameSettings(TestGame::CountingTest);
-    settings.gameName = kName;
-    settings.createScene = &CountingGameScene::createScene;
-    settings.tap = TapRules{.ended = [this](engine::Touch& t) { countTap(t); }};
-    return settings;
-}
+CountingGameScene::CountingGameScene()
+    : frame(*this, testFrameSettings(TestGame::CountingTest, kName, &CountingGameScene::createScene,
+                                     {.ended = [this](engine::Touch& t) { countTap(t); }})) {}
 
 bool CountingGameScene::init() {
     if (!Layer::init())
@@ -438,8 +432,8 @@ void CountingGameScene::createGame() {
     frame.addGameNode();
     frame.buildBackground();
     if (itemFiles.empty()) {
-        // Nothing to count: back to the menu as soon as the scene is shown.
-        runAction(engine::CallFunc::create([this] { frame.leaveForMenu(); }));
+        // Nothing to count.
+        frame.leaveForMenu();
     } else {
         const uint32_t item = engine::random32() % static_cast<uint32_t>(itemFiles.size());
         const uint32_t count = engine::random32() % kMaxCount + 1;

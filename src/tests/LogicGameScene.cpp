@@ -63,10 +63,6 @@ constexpr uint32_t kSparkleTypes = 3;
 // The deal's flight and tilt, which a pick-up stops.
 constexpr int kDealActionTag = 12;
 
-// A card list with no card at all: the scene leaves as its home button
-// does, once its fade in is over.
-constexpr double kLeaveEmptyAfter = 0.5;
-
 constexpr std::array<std::string_view, 12> kLogicCategories{
     "animal", "bird",  "ocean",      "flower", "food",  "fruit",
     "life",   "music", "occupation", "school", "shape", "traffic",
@@ -141,9 +137,7 @@ void LogicGameScene::createNewGame() {
 
     pickPictures();
     if (cardItems.empty()) {
-        gameNode.runAction(
-            engine::Sequence::create({engine::DelayTime::create(kLeaveEmptyAfter),
-                                      engine::CallFunc::create([this] { frame.goHome(); })}));
+        frame.leaveForMenu();
         return;
     }
     const std::array<int, kGridCells> cells = placeSilhouettes();

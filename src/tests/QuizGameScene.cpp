@@ -63,10 +63,6 @@ constexpr float kAnswerGrowth = 4;
 constexpr double kAnswerGrowSeconds = 1.0;
 constexpr double kAnswerFadeSeconds = 0.8;
 
-// A category with no picture to show: the scene leaves as its home button
-// does, once its fade in is over.
-constexpr double kLeaveEmptyAfter = 0.5;
-
 bool isRejected(const std::string& file) {
     return std::any_of(
         QuizGameScene::rejectedPictures.begin(), QuizGameScene::rejectedPictures.end(),
@@ -125,9 +121,7 @@ void QuizGameScene::createNewGame() {
 
     pickPictures();
     if (cardItems.empty()) {
-        gameNode.runAction(
-            engine::Sequence::create({engine::DelayTime::create(kLeaveEmptyAfter),
-                                      engine::CallFunc::create([this] { frame.goHome(); })}));
+        frame.leaveForMenu();
         return;
     }
     placeTarget();

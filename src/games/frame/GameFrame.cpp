@@ -619,7 +619,11 @@ void GameFrame::goHome() {
 }
 
 void GameFrame::leaveForMenu() {
-    replaceScene(inTestMode() ? TestMenuScene::createScene() : StartMenuScene::createScene());
+    // Run by the layer, so that the fade which brings this scene in does not
+    // overtake the one that takes it away again.
+    layer->runAction(engine::CallFunc::create([this] {
+        replaceScene(inTestMode() ? TestMenuScene::createScene() : StartMenuScene::createScene());
+    }));
 }
 
 void GameFrame::toggleMusic(engine::Button& button) {

@@ -129,8 +129,8 @@ class GameFrame {
     void replayGame();
     void playNextGame();
     void backKey();
-    // Leaves for the menu that home leads to, without a click: for a game
-    // that finds it has nothing to show. Call it once the scene is shown.
+    // Leaves for the menu that home leads to, without a click, as soon as
+    // the scene is shown: for a game that finds it has nothing to show.
     void leaveForMenu();
 
     // The steps of the frame's timed sequences.

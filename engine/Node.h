@@ -10,6 +10,7 @@
 #include "engine/Geometry.h"
 #include "engine/Listeners.h"
 #include "engine/Ref.h"
+#include "engine/Scheduler.h"
 
 namespace engine {
 
@@ -158,6 +159,7 @@ class Node : public Ref {
 
   private:
     friend class ActionManager;
+    friend class Scheduler;
     // Drops the places of removed children and restores the drawing order.
     void tidyChildren() const;
     void detachChild(Node* child, bool cleanup);
@@ -183,6 +185,8 @@ class Node : public Ref {
     RunningAction* firstAction_ = nullptr;
     RunningAction* lastAction_ = nullptr;
     int actionCount_ = 0;
+    // This node's updates and timers (the scheduler's).
+    Scheduler::Registrations scheduled_;
 
     Node* parent_ = nullptr;
     // Where this node stands in its parent's list of children.

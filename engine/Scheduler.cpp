@@ -14,6 +14,31 @@ bool Scheduler::active(Node* node) {
     return node == nullptr || node->isActive();
 }
 
+Scheduler::Registrations* Scheduler::find(const Ref* target) const {
+    if (auto* node = dynamic_cast<const Node*>(target)) {
+        auto& own = const_cast<Node*>(node)->scheduled_;
+        return own.empty() ? nullptr : &own;
+    }
+    auto found = byTarget_.find(target);
+    return found == byTarget_.end() ? nullptr : const_cast<Registrations*>(&found->second);
+}
+
+Scheduler::Registrations& Scheduler::obtain(Ref* target) {
+    if (auto* node = dynamic_cast<Node*>(target))
+        return node->scheduled_;
+    return byTarget_[target];
+}
+
+void Scheduler::forgetIfEmpty(const Ref* target, Registrations& own) {
+    if (own.empty() && dynamic_cast<const Node*>(target) == nullptr)
+        byTarget_.erase(target);
+}
+
+void Scheduler::forgetAll(Ref& target) {
+    if (auto* node = dynamic_cast<Node*>(&target))
+        node->scheduled_ = {};
+}
+
 // --- Updates ----------------------------------------------------------------------
 
 void Scheduler::scheduleUpdate(Ref* target, int priority, Callback callback) {
@@ -21,7 +46,7 @@ void Scheduler::scheduleUpdate(Ref* target, int priority, Callback callback) {
     // Appended: registrations come in order, so each list stays in it. One
     // made during the run goes after the place the run has reached and waits
     // for the next frame by its start frame.
-    byTarget_[target].update =
+    obtain(target).update =
         &updates_[priority].emplace(RefPtr<Ref>(target), dynamic_cast<Node*>(target), priority,
                                     currentFrame_, std::move(callback));
     ++updateCount_;
@@ -41,17 +66,17 @@ void Scheduler::retireUpdate(Update& update) {
 }
 
 void Scheduler::unscheduleUpdate(Ref* target) {
-    auto found = byTarget_.find(target);
-    if (found == byTarget_.end() || found->second.update == nullptr)
+    Registrations* own = find(target);
+    if (own == nullptr || own->update == nullptr)
         return;
-    Update* update = std::exchange(found->second.update, nullptr);
-    forgetIfEmpty(found);
+    Update* update = std::exchange(own->update, nullptr);
+    forgetIfEmpty(target, *own);
     retireUpdate(*update);
 }
 
 bool Scheduler::hasUpdate(const Ref* target) const {
-    auto found = byTarget_.find(target);
-    return found != byTarget_.end() && found->second.update != nullptr;
+    const Registrations* own = find(target);
+    return own != nullptr && own->update != nullptr;
 }
 
 // --- Timers -----------------------------------------------------------------------
@@ -62,7 +87,7 @@ void Scheduler::schedule(Ref* target, const std::string& key, Callback callback,
     Timer& timer = timers_.emplace(
         RefPtr<Ref>(target), dynamic_cast<Node*>(target), key, std::move(callback),
         std::max(0.0f, interval), std::max(0.0f, delay), repeat, 0u, 0.0, delay > 0, currentFrame_);
-    Registrations& own = byTarget_[target];
+    Registrations& own = obtain(target);
     timer.previousOfTarget = own.lastTimer;
     (own.lastTimer ? own.lastTimer->nextOfTarget : own.firstTimer) = &timer;
     own.lastTimer = &timer;
@@ -85,33 +110,32 @@ void Scheduler::retireTimer(Timer& timer) {
 }
 
 void Scheduler::unschedule(const Ref* target, const std::string& key) {
-    auto found = byTarget_.find(target);
-    if (found == byTarget_.end())
+    Registrations* own = find(target);
+    if (own == nullptr)
         return;
-    for (Timer* timer = found->second.firstTimer; timer; timer = timer->nextOfTarget) {
+    for (Timer* timer = own->firstTimer; timer; timer = timer->nextOfTarget) {
         if (timer->key == key) {
-            dropTimer(found, *timer);
+            dropTimer(target, *own, *timer);
             return;
         }
     }
 }
 
-void Scheduler::dropTimer(Targets::iterator owner, Timer& timer) {
-    Registrations& own = owner->second;
+void Scheduler::dropTimer(const Ref* target, Registrations& own, Timer& timer) {
     (timer.previousOfTarget ? timer.previousOfTarget->nextOfTarget : own.firstTimer) =
         timer.nextOfTarget;
     (timer.nextOfTarget ? timer.nextOfTarget->previousOfTarget : own.lastTimer) =
         timer.previousOfTarget;
     timer.previousOfTarget = timer.nextOfTarget = nullptr;
-    forgetIfEmpty(owner);
+    forgetIfEmpty(target, own);
     retireTimer(timer);
 }
 
 bool Scheduler::isScheduled(const Ref* target, const std::string& key) const {
-    auto found = byTarget_.find(target);
-    if (found == byTarget_.end())
+    const Registrations* own = find(target);
+    if (own == nullptr)
         return false;
-    for (const Timer* timer = found->second.firstTimer; timer; timer = timer->nextOfTarget) {
+    for (const Timer* timer = own->firstTimer; timer; timer = timer->nextOfTarget) {
         if (timer->key == key)
             return true;
     }
@@ -119,11 +143,11 @@ bool Scheduler::isScheduled(const Ref* target, const std::string& key) const {
 }
 
 void Scheduler::unscheduleAllFor(const Ref* target) {
-    auto found = byTarget_.find(target);
-    if (found == byTarget_.end())
+    Registrations* found = find(target);
+    if (found == nullptr)
         return;
-    Registrations own = found->second;
-    byTarget_.erase(found);
+    Registrations own = std::exchange(*found, {});
+    forgetIfEmpty(target, *found);
     if (own.update != nullptr)
         retireUpdate(*own.update);
     for (Timer* timer = own.firstTimer; timer != nullptr;) {
@@ -132,11 +156,6 @@ void Scheduler::unscheduleAllFor(const Ref* target) {
         retireTimer(*timer);
         timer = next;
     }
-}
-
-void Scheduler::forgetIfEmpty(Targets::iterator owner) {
-    if (owner->second.update == nullptr && owner->second.firstTimer == nullptr)
-        byTarget_.erase(owner);
 }
 
 // --- The frame --------------------------------------------------------------------
@@ -170,7 +189,7 @@ void Scheduler::tick(double dt) {
         ++timer->fired;
         if (timer->repeat != kRepeatForever && timer->fired > timer->repeat) {
             // Gone before its last call, which may schedule the key again.
-            dropTimer(byTarget_.find(timer->target.get()), *timer);
+            dropTimer(timer->target.get(), *find(timer->target.get()), *timer);
         }
         timer->callback(static_cast<float>(due));
     }
@@ -187,6 +206,18 @@ void Scheduler::compact() {
 }
 
 void Scheduler::clear() {
+    // The nodes' own registrations are emptied first.
+    for (auto& [priority, list] : updates_) {
+        for (size_t i = 0; i < list.places(); ++i) {
+            if (Update* update = list.at(i); update != nullptr && !update->removed)
+                forgetAll(*update->target);
+        }
+    }
+    for (size_t i = 0; i < timers_.places(); ++i) {
+        if (Timer* timer = timers_.at(i); timer != nullptr && !timer->removed)
+            forgetAll(*timer->target);
+    }
+    byTarget_.clear();
     if (ticking_) {
         for (auto& [priority, list] : updates_) {
             for (size_t i = 0; i < list.places(); ++i) {
@@ -198,13 +229,11 @@ void Scheduler::clear() {
             if (Timer* timer = timers_.at(i))
                 retireTimer(*timer);
         }
-        byTarget_.clear();
         return;
     }
     // Released after the lists are empty, so that a dying target finds them so.
     auto oldUpdates = std::move(updates_);
     updates_.clear();
-    byTarget_.clear();
     updateCount_ = 0;
     timerCount_ = 0;
     timers_.clear();

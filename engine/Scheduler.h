@@ -20,8 +20,20 @@ class Node;
 // registrations are indexed by the target, so removing them costs only as
 // many steps as the target has.
 class Scheduler {
+    struct Update;
+    struct Timer;
+
   public:
     using Callback = std::function<void(float)>;
+
+    // What one target has registered. A node keeps its own, so that finding
+    // a node's registrations looks nothing up; other targets' are indexed.
+    struct Registrations {
+        Update* update = nullptr;
+        Timer* firstTimer = nullptr;
+        Timer* lastTimer = nullptr;
+        bool empty() const { return update == nullptr && firstTimer == nullptr; }
+    };
 
     // One update per target, run every frame in order of priority (lower
     // first; equal priorities in the order registered).
@@ -80,25 +92,23 @@ class Scheduler {
         size_t place = 0;
         bool removed = false;
     };
-    // What one target has registered.
-    struct Registrations {
-        Update* update = nullptr;
-        Timer* firstTimer = nullptr;
-        Timer* lastTimer = nullptr;
-    };
 
     static bool active(Node* node);
     void retireUpdate(Update& update);
     void retireTimer(Timer& timer);
     void compact();
-    using Targets = std::unordered_map<const Ref*, Registrations>;
-    void dropTimer(Targets::iterator owner, Timer& timer);
-    void forgetIfEmpty(Targets::iterator owner);
+    // The target's registrations; none when it has none.
+    Registrations* find(const Ref* target) const;
+    Registrations& obtain(Ref* target);
+    void dropTimer(const Ref* target, Registrations& own, Timer& timer);
+    void forgetIfEmpty(const Ref* target, Registrations& own);
+    static void forgetAll(Ref& target);
 
     // By priority, each in the order registered.
     std::map<int, EntryList<Update>> updates_;
     EntryList<Timer> timers_;
-    Targets byTarget_;
+    // Targets that are not nodes.
+    std::unordered_map<const Ref*, Registrations> byTarget_;
     size_t updateCount_ = 0;
     size_t timerCount_ = 0;
     uint64_t currentFrame_ = 0;

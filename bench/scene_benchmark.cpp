@@ -61,12 +61,9 @@ void BuildScene(benchmark::State& state, const SceneEntry& entry, bool cold) {
         BootedApp::makeCold();
 }
 
-// The layer the running scene holds; the scene itself when it holds none.
-Node* runningLayer() {
-    Scene* scene = Director::instance().getRunningScene();
-    if (scene == nullptr || scene->getChildren().empty())
-        return scene;
-    return scene->getChildren().front().get();
+// The scene the director shows; another one once the play has led elsewhere.
+Scene* runningScene() {
+    return Director::instance().getRunningScene();
 }
 
 std::vector<Node*> visiblePictures(engine::testing::Harness& harness) {
@@ -80,7 +77,7 @@ void PlayScene(benchmark::State& state, const SceneEntry& entry) {
     for (auto _ : state) {
         state.PauseTiming();
         app().show(entry.create());
-        const Node* layer = runningLayer();
+        const Scene* played = runningScene();
         auto nodes = harness.findAll([](const Node&) { return true; });
         state.counters["nodes"] = static_cast<double>(nodes.size());
         std::mt19937 random(BootedApp::kSeed);
@@ -88,7 +85,7 @@ void PlayScene(benchmark::State& state, const SceneEntry& entry) {
         const int total = static_cast<int>(kPlaySeconds / harness.frameInterval());
         auto frame = [&] { frames.push_back(secondsOf([&] { harness.advanceFrames(1); })); };
         state.ResumeTiming();
-        while (static_cast<int>(frames.size()) < total && runningLayer() == layer) {
+        while (static_cast<int>(frames.size()) < total && runningScene() == played) {
             auto pictures = visiblePictures(harness);
             if (pictures.size() >= 2) {
                 Vec2 from =
@@ -97,14 +94,14 @@ void PlayScene(benchmark::State& state, const SceneEntry& entry) {
                     engine::testing::Harness::screenCenter(pictures[random() % pictures.size()]);
                 harness.press(from);
                 frame();
-                for (int step = 1; step <= kDragFrames && runningLayer() == layer; ++step) {
+                for (int step = 1; step <= kDragFrames && runningScene() == played; ++step) {
                     harness.move(from + (to - from) * (static_cast<float>(step) / kDragFrames));
                     frame();
                 }
                 harness.release(to);
                 frame();
             }
-            for (int i = 0; i < kPauseFrames && runningLayer() == layer; ++i)
+            for (int i = 0; i < kPauseFrames && runningScene() == played; ++i)
                 frame();
         }
         state.PauseTiming();

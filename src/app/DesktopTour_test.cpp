@@ -57,15 +57,16 @@ TEST_F(DesktopTourTest, ScreenshotsShowEachScreenOfTheTour) {
                                     []() -> engine::Application& { return nativeEntry(); }};
     ASSERT_EQ(engine::desktop::runDesktop(options, app), 0);
 
-    // The splash's bright disc fills the middle of the screen.
-    constexpr Pixel kSplashDisc{255, 214, 102};
-    // The start menu's gear turns about its dark hub, below the middle.
-    constexpr Pixel kGearHub{60, 60, 80};
+    // The splash's orange sign stands in the middle of the screen.
+    constexpr Pixel kSplashSign{243, 163, 58};
+    // The start menu's gear turns about its cream hub, below the middle.
+    constexpr Pixel kGearHub{255, 246, 223};
     constexpr int kGearX = 640, kGearY = 720 - 112;
-    EXPECT_TRUE(near(at("1-splash", 640, 360), kSplashDisc));
+    EXPECT_TRUE(near(at("1-splash", 330, 330), kSplashSign));
     EXPECT_TRUE(near(at("2-start-menu", kGearX, kGearY), kGearHub));
-    // The settings page's grid of game icons (placeholder boxes here) covers it.
-    EXPECT_TRUE(near(at("3-settings", kGearX, kGearY - 60), {200, 200, 214}));
+    // The settings page's grid of game icons covers the sky of the start menu.
+    EXPECT_FALSE(near(at("2-start-menu", 100, 200), kGearHub));
+    EXPECT_TRUE(near(at("3-settings", 100, 200), kGearHub));
     // The settings page's hint is written in red across the top.
     bool red = false;
     for (int x = 160; x < 1120 && !red; ++x)

@@ -93,6 +93,8 @@ struct Animation {
 struct Figure {
     std::string stem;  // "res/menu/ConCu"
     double x, y, width, height;
+    // Multiplies the parts' places, sizes and movements, not their pictures.
+    double scale;
     std::vector<Part> parts;
     std::vector<Animation> animations;
 };
@@ -139,10 +141,11 @@ void writeFigure(Output& out, const Figure& figure) {
                        ", \"height\": " + number(figure.height) + "},\n  \"parts\": [\n";
     for (size_t i = 0; i < figure.parts.size(); ++i) {
         const Part& p = figure.parts[i];
-        json += "    {\"name\": \"" + p.name + "\", \"x\": " + number(p.x) +
-                ", \"y\": " + number(p.y) +
-                ", \"width\": " + number(p.pixelWidth / kPixelsPerUnit) +
-                ", \"height\": " + number(p.pixelHeight / kPixelsPerUnit) + ", \"anchor\": [" +
+        const double s = figure.scale;
+        json += "    {\"name\": \"" + p.name + "\", \"x\": " + number(p.x * s) +
+                ", \"y\": " + number(p.y * s) +
+                ", \"width\": " + number(p.pixelWidth / kPixelsPerUnit * s) +
+                ", \"height\": " + number(p.pixelHeight / kPixelsPerUnit * s) + ", \"anchor\": [" +
                 number(p.anchorX) + ", " + number(p.anchorY) + "]}" +
                 (i + 1 < figure.parts.size() ? ",\n" : "\n");
     }
@@ -158,9 +161,9 @@ void writeFigure(Output& out, const Figure& figure) {
                 const Key& key = track.keys[k];
                 json += std::string(k ? ", " : "") + "{\"time\": " + number(key.time);
                 if (key.x != 0)
-                    json += ", \"x\": " + number(key.x);
+                    json += ", \"x\": " + number(key.x * figure.scale);
                 if (key.y != 0)
-                    json += ", \"y\": " + number(key.y);
+                    json += ", \"y\": " + number(key.y * figure.scale);
                 if (key.rotation != 0)
                     json += ", \"rotation\": " + number(key.rotation);
                 if (key.scaleX != 1)
@@ -193,7 +196,7 @@ Part part(std::string name, double w, double h, double x, double y, Painter pain
 
 Figure owl() {
     const Color feather = Color::hex(0x8d5a3b), belly = Color::hex(0xf3d7a8);
-    Figure f{"res/menu/ConCu", -60, 0, 120, 130, {}, {}};
+    Figure f{"res/menu/ConCu", -60, 0, 120, 130, 0.8, {}, {}};
     f.parts = {
         part(
             "wing_left", 30, 56, -38, 58,
@@ -266,7 +269,7 @@ Figure owl() {
 
 Figure rabbit() {
     const Color fur = Color::hex(0xf4f4f4), inner = Color::hex(0xffb6c8);
-    Figure f{"res/menu/ConTho", -75, 0, 150, 200, {}, {}};
+    Figure f{"res/menu/ConTho", -75, 0, 150, 200, 1, {}, {}};
     auto ear = [fur, inner](Canvas& c) {
         c.ellipse(12, 32, 11, 31);
         c.shape(fur, 1.5);

@@ -162,14 +162,14 @@ void writeStartMenu(Output& out) {
         }
         c.text("Tandorel", 640, 110, 96, kWhite, kOrange.darker(0.4), 8);
     });
-    // The plank under the gear.
+    // The log the gear rests on, on a tuft of grass.
     picture(out, "res/menu/btn_bg.png", 360, 200, [](Canvas& c) {
-        c.roundedRect(10, 40, 340, 150, 40);
-        c.shape(kWood, 8);
-        for (double y : {85.0, 130.0}) {
-            c.roundedRect(40, y, 280, 6, 3);
-            c.fill(kWood.darker(0.25));
-        }
+        c.ellipse(180, 150, 170, 50);
+        c.fill(kGrassDark);
+        c.roundedRect(40, 30, 280, 80, 40);
+        c.shape(kWood, 6);
+        c.ellipse(300, 70, 22, 36);
+        c.shape(kWood.lighter(0.3), 4, false);
     });
     picture(out, "res/menu/bg_setting.png", 120, 120, [](Canvas& c) {
         c.circle(60, 60, 56);

@@ -24,7 +24,7 @@ TEST(SkeletonData, ReadsTheMenuFigureWithItsAtlas) {
     ASSERT_TRUE(skeleton.has_value());
     EXPECT_EQ(skeleton->bounds, (Rect{-96.5f, -4, 193, 250}));
     EXPECT_EQ(skeleton->animations,
-              (std::vector<SkeletonAnimation>{{"Normal", 2.0f}, {"Normal2", 3.25f}}));
+              (std::vector<SkeletonAnimation>{{"Normal", 2.0f, {}}, {"Normal2", 3.25f, {}}}));
     EXPECT_EQ(skeleton->pages, kMenuFigurePages);
     EXPECT_EQ(skeleton->animationDuration("Normal2"), 3.25f);
     EXPECT_EQ(skeleton->animationDuration("Win"), std::nullopt);

@@ -17,6 +17,12 @@ bool readNumber(const std::string& text, float& out) {
     return error == std::errc() && rest == end && out >= 0 && out <= 100000;
 }
 
+bool readWholeNumber(const std::string& text, uint32_t& out) {
+    const char* end = text.data() + text.size();
+    auto [rest, error] = std::from_chars(text.data(), end, out);
+    return error == std::errc() && rest == end && !text.empty();
+}
+
 // "1280x720"
 bool readSize(const std::string& text, Size& out) {
     size_t x = text.find('x');
@@ -68,6 +74,11 @@ DesktopOptions::Parsed DesktopOptions::parse(const std::vector<std::string>& arg
             if (hasValue && arguments[i + 1].rfind("--", 0) != 0 &&
                 !readNumber(value(), options.cutOut))
                 return fail("--cutout needs a width in points: " + arguments[i]);
+        } else if (name == "--seed") {
+            uint32_t seed = 0;
+            if (!hasValue || !readWholeNumber(value(), seed))
+                return fail("--seed needs a whole number: " + arguments[i]);
+            options.seed = seed;
         } else if (name == "--size" || name == "--res" || name == "--installed" ||
                    name == "--script" || name == "--screenshots") {
             if (!hasValue)
@@ -100,7 +111,8 @@ std::string DesktopOptions::usage() {
            "  --offscreen         draw into memory, without a window (the default without a "
            "display)\n"
            "  --script FILE       play a session of waits, taps, drags, keys and screenshots\n"
-           "  --screenshots DIR   where the session's screenshots go\n";
+           "  --screenshots DIR   where the session's screenshots go\n"
+           "  --seed N            random draws from a generator seeded with N\n";
 }
 
 }  // namespace engine::desktop

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@ struct DesktopOptions {
     std::string script;
     // Where the session's screenshots go.
     std::string screenshots;
+    // Every random draw comes from a generator seeded so, when given.
+    std::optional<uint32_t> seed;
     bool help = false;
 
     // The safe area the cut-out leaves.

@@ -48,6 +48,9 @@ TEST(DesktopOptionsTest, ReadsEachOption) {
          [](const DesktopOptions& o) {
              return o.assets == "/x/res" && o.script == "t.txt" && o.screenshots == "out";
          }},
+        {"seed",
+         {"--seed", "4294967295"},
+         [](const DesktopOptions& o) { return o.seed == 4294967295u; }},
     };
     for (const Row& row : rows) {
         auto parsed = DesktopOptions::parse(row.arguments);
@@ -58,8 +61,17 @@ TEST(DesktopOptionsTest, ReadsEachOption) {
 
 TEST(DesktopOptionsTest, RefusesWhatItCannotUse) {
     const std::vector<std::string> rows[] = {
-        {"--size", "1280"}, {"--size", "0x720"}, {"--size"},         {"--cutout", "wide"},
-        {"--res"},          {"--window"},        {"--size", "-5x5"},
+        {"--size", "1280"},
+        {"--size", "0x720"},
+        {"--size"},
+        {"--cutout", "wide"},
+        {"--res"},
+        {"--window"},
+        {"--size", "-5x5"},
+        {"--seed"},
+        {"--seed", "-1"},
+        {"--seed", "2.5"},
+        {"--seed", "4294967296"},
     };
     for (const auto& arguments : rows) {
         auto parsed = DesktopOptions::parse(arguments);

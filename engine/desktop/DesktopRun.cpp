@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <random>
 #include <sstream>
 
 #include "engine/AudioEngine.h"
@@ -19,6 +20,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/MainThread.h"
 #include "engine/MessageBox.h"
+#include "engine/Random.h"
 #include "engine/TextureCache.h"
 #include "engine/desktop/DesktopHost.h"
 #include "engine/desktop/OffscreenSurface.h"
@@ -107,6 +109,7 @@ class Session {
 
     ~Session() {
         Director::instance().reset();
+        setRandomGenerator(nullptr);
         HostBridge::instance().unregisterHostClass(app_.hostClassPath);
         setMessageBoxHandler(nullptr);
         AudioEngine::instance().reset();
@@ -202,6 +205,11 @@ class Session {
                 });
             }
         });
+
+        if (options_.seed) {
+            auto generator = std::make_shared<std::mt19937>(*options_.seed);
+            setRandomGenerator([generator] { return static_cast<uint32_t>((*generator)()); });
+        }
 
         Application& application = app_.create();
         application.surfaceAttributes();

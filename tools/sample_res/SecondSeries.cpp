@@ -61,7 +61,7 @@ const std::vector<Target> kScenes = {
 
 constexpr int kTargetSide = 400;
 constexpr int kObjectSide = 80;
-constexpr int kPieceSide = 160;
+constexpr int kPieceSide = 110;
 
 void writeTargets(Output& out, const std::string& folder, const std::vector<Target>& targets,
                   bool room) {
@@ -92,49 +92,53 @@ void writeTargets(Output& out, const std::string& folder, const std::vector<Targ
     }
 }
 
+// The two skies of the weather game and the two seasons: tall pictures that
+// the game stretches to two fifths of the screen's width and its whole
+// height, so round things are drawn narrow here.
+constexpr int kSceneW = 300, kSceneH = 640;
+constexpr double kSceneStretch = 1.5;
+
+void sceneFrame(Canvas& c, Color top, Color bottom) {
+    c.roundedRect(6, 6, kSceneW - 12, kSceneH - 12, 30);
+    c.fillVertical(top, bottom);
+    c.stroke(kWhite, 8);
+}
+
 void writeScenes(Output& out) {
-    // The two skies of the weather game and the two seasons.
-    picture(out, "res/weather/bg_day.png", 560, 640, [](Canvas& c) {
-        c.roundedRect(6, 6, 548, 628, 40);
-        c.fillVertical(Color::hex(0x6ec6ff), Color::hex(0xd6f2ff));
-        c.stroke(kWhite, 8);
-        c.circle(420, 130, 70);
+    const double r = 1 / kSceneStretch;
+    picture(out, "res/weather/bg_day.png", kSceneW, kSceneH, [r](Canvas& c) {
+        sceneFrame(c, Color::hex(0x6ec6ff), Color::hex(0xd6f2ff));
+        c.ellipse(220, 90, 50 * r, 50);
         c.fill(Color::hex(0xffe04a));
-        c.ellipse(280, 640, 300, 140);
+        c.ellipse(150, 650, 200, 110);
         c.fill(kGrass);
     });
-    picture(out, "res/weather/bg_night.png", 560, 640, [](Canvas& c) {
-        c.roundedRect(6, 6, 548, 628, 40);
-        c.fillVertical(Color::hex(0x0f1a4a), Color::hex(0x3b4a9a));
-        c.stroke(kWhite, 8);
-        c.circle(420, 130, 60);
+    picture(out, "res/weather/bg_night.png", kSceneW, kSceneH, [r](Canvas& c) {
+        sceneFrame(c, Color::hex(0x0f1a4a), Color::hex(0x3b4a9a));
+        c.ellipse(220, 90, 44 * r, 44);
         c.fill(Color::hex(0xfff3b0));
-        c.circle(445, 115, 52);
+        c.ellipse(238, 80, 38 * r, 38);
         c.fill(Color::hex(0x142056));
         for (int i = 0; i < 12; ++i) {
-            c.star(60 + (i * 97) % 440, 60 + (i * 53) % 300, 9, 4);
+            c.ellipse(30 + (i * 97) % 240, 40 + (i * 53) % 560, 6 * r, 6);
             c.fill(Color::hex(0xfff3b0));
         }
     });
-    picture(out, "res/weather/summer.png", 560, 640, [](Canvas& c) {
-        c.roundedRect(6, 6, 548, 628, 40);
-        c.fillVertical(Color::hex(0x5ec8f5), Color::hex(0xbfeaff));
-        c.stroke(kWhite, 8);
-        c.roundedRect(12, 400, 536, 228, 34);
+    picture(out, "res/weather/summer.png", kSceneW, kSceneH, [r](Canvas& c) {
+        sceneFrame(c, Color::hex(0x5ec8f5), Color::hex(0xbfeaff));
+        c.roundedRect(12, 430, kSceneW - 24, 198, 24);
         c.fill(Color::hex(0x3aa0e0));
-        c.ellipse(280, 640, 320, 90);
+        c.ellipse(150, 650, 200, 70);
         c.fill(Color::hex(0xf6dc9c));
-        c.circle(440, 120, 70);
+        c.ellipse(225, 80, 48 * r, 48);
         c.fill(Color::hex(0xffd23f));
     });
-    picture(out, "res/weather/winter.png", 560, 640, [](Canvas& c) {
-        c.roundedRect(6, 6, 548, 628, 40);
-        c.fillVertical(Color::hex(0x9fb8d8), Color::hex(0xe9f1fb));
-        c.stroke(kWhite, 8);
-        c.ellipse(280, 660, 340, 200);
+    picture(out, "res/weather/winter.png", kSceneW, kSceneH, [r](Canvas& c) {
+        sceneFrame(c, Color::hex(0x9fb8d8), Color::hex(0xe9f1fb));
+        c.ellipse(150, 670, 220, 160);
         c.fill(kWhite);
         for (int i = 0; i < 16; ++i) {
-            c.circle(40 + (i * 83) % 480, 40 + (i * 61) % 420, 6);
+            c.ellipse(20 + (i * 83) % 260, 40 + (i * 61) % 480, 5 * r, 5);
             c.fill(kWhite);
         }
     });
@@ -144,9 +148,9 @@ void writeScenes(Output& out) {
             picture(out,
                     "res/weather/" + std::string(scene.name) + "_" + std::to_string(i) + ".png",
                     kPieceSide, kPieceSide, [emoji](Canvas& c) {
-                        c.roundedRect(6, 6, 148, 148, 30);
-                        c.shape(kCream, 5);
-                        c.emoji(emoji, 24, 24, 112, 112);
+                        c.roundedRect(4, 4, 102, 102, 20);
+                        c.shape(kCream, 4);
+                        c.emoji(emoji, 15, 15, 80, 80);
                     });
         }
     }

@@ -214,7 +214,8 @@ void writeGlyphs(Output& out) {
         };
         const Look looks[] = {{"char_", "", Color::hex(0x1d3f8f), kWhite},
                               {"char_", "_red", kRed, kWhite},
-                              {"wchar_", "", kWhite, Color::hex(0x1d3f8f)}};
+                              {"wchar_", "", kWhite, Color::hex(0x1d3f8f)},
+                              {"wchar_", "_red", kRed, Color::hex(0xffffff)}};
         int look = 0;
         for (const Look& l : looks) {
             Atlas& atlas = atlases[(i >= kFirstCapital ? 1 : 0) + (look > 0 ? 2 : 0)];

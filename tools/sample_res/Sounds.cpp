@@ -180,6 +180,12 @@ constexpr Line kLines[] = {
     {"res/snd/shape.mp3", "Chạm vào những đồ vật có cùng hình dạng với hình trên hộp."},
     {"res/snd/logic.mp3", "Di chuyển các hình vào đúng vị trí."},
     {"res/snd/yes.mp3", "Cảm ơn bé!"},
+    {"res/snd/quiz.mp3", "Bé hãy chạm vào hình được gọi tên nhé!"},
+    {"res/snd/question/q_3.mp3", "Có bao nhiêu?"},
+    {"res/snd/question/q_4.mp3", "Bé hãy đếm xem có bao nhiêu?"},
+    {"res/snd/question/q_5.mp3", "Tìm chữ"},
+    {"res/snd/question/q_6.mp3", "Trong các hình sau, hình nào có chữ"},
+    {"res/snd/question/q_7.mp3", "Trong các hình sau, hình nào không có chữ"},
     {"res/house/snd_kitchen.mp3", "Nhà bếp"},
     {"res/house/snd_living.mp3", "Phòng khách"},
     {"res/house/snd_bathroom.mp3", "Phòng tắm"},
@@ -204,8 +210,10 @@ constexpr Line kPraise[] = {
     {"res/snd/right_2.mp3", "Tuyệt vời!"},
 };
 
-constexpr const char* kNumberWords[] = {"một", "hai", "ba",   "bốn",  "năm",      "sáu",
-                                        "bảy", "tám", "chín", "mười", "mười một", "mười hai"};
+constexpr const char* kNumberWords[] = {
+    "một",      "hai",      "ba",       "bốn",      "năm",       "sáu",     "bảy",
+    "tám",      "chín",     "mười",     "mười một", "mười hai",  "mười ba", "mười bốn",
+    "mười lăm", "mười sáu", "mười bảy", "mười tám", "mười chín", "hai mươi"};
 
 // --- Synthesis ----------------------------------------------------------------------------
 
@@ -308,6 +316,26 @@ Samples win() {
     return s;
 }
 
+// Two notes of a train's whistle.
+Samples trainWhistle() {
+    Samples s;
+    addTone(s, 0, 740, 0.45, 0.3, 1.5);
+    addTone(s, 0, 880, 0.45, 0.2, 1.5);
+    addTone(s, 0.5, 740, 0.7, 0.3, 1.2);
+    addTone(s, 0.5, 880, 0.7, 0.2, 1.2);
+    return s;
+}
+
+// The wheels on the rails: a steady clickety-clack.
+Samples trainRoll() {
+    Samples s;
+    for (int i = 0; i < 8; ++i) {
+        addNoise(s, i * 0.25, 0.05, 0.35);
+        addTone(s, i * 0.25, 120, 0.1, 0.3, 30);
+    }
+    return s;
+}
+
 // A cheerful eight-second tune that loops: a melody over a bouncing bass.
 Samples music() {
     constexpr double kBeat = 0.25;  // seconds per eighth note, 120 beats a minute
@@ -346,6 +374,9 @@ void writeSoundEffects(Output& out) {
                    kEffectBitrate);
     }
     writeSound(out, "res/snd/music.mp3", music(), kEffectBitrate);
+    writeSound(out, "res/snd/train_begin.mp3", trainWhistle(), kEffectBitrate);
+    writeSound(out, "res/snd/train_0.mp3", trainRoll(), kEffectBitrate);
+    writeSound(out, "res/snd/train_1.mp3", trainWhistle(), kEffectBitrate);
 }
 
 void writeVoices(Output& out, Speaker& speaker) {
@@ -371,7 +402,7 @@ void writeVoices(Output& out, Speaker& speaker) {
     for (int n = 1; n <= 12; ++n)
         say("res/snd/" + std::to_string(n) + "clock.mp3",
             std::string(kNumberWords[n - 1]) + " giờ");
-    for (int n = 1; n <= 10; ++n)
+    for (int n = 1; n <= 20; ++n)
         say("res/items/number/read_" + std::to_string(n) + ".mp3", kNumberWords[n - 1]);
 }
 

@@ -2,8 +2,10 @@
 // card game's cards and its mascot's 36 frames, and the counting lists.
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "Art.h"
+#include "Catalogue.h"
 #include "Writers.h"
 
 namespace sample {
@@ -12,7 +14,6 @@ namespace {
 using namespace palette;
 
 constexpr int kMascotFrames = 36;
-constexpr int kNumbers = 10;
 // The counting test's objects: a picture of each, from the topic atlases.
 constexpr const char* kCountedItems[] = {
     "res/items/fruit/apple.csb", "res/items/animal/cat.csb",  "res/items/ocean/fish.csb",
@@ -20,8 +21,16 @@ constexpr const char* kCountedItems[] = {
     "res/items/bird/duck.csb",   "res/items/food/cake.csb",   "res/items/fruit/banana.csb",
     "res/items/animal/dog.csb",
 };
-constexpr const char* kNumberWords[] = {"Một", "Hai", "Ba",  "Bốn",  "Năm",
-                                        "Sáu", "Bảy", "Tám", "Chín", "Mười"};
+// The counting test's numbers as the train writes them, word by word.
+constexpr const char* kNumberWords[] = {
+    "Một",      "Hai",      "Ba",       "Bốn",      "Năm",       "Sáu",     "Bảy",
+    "Tám",      "Chín",     "Mười",     "Mười Một", "Mười Hai",  "Mười Ba", "Mười Bốn",
+    "Mười Lăm", "Mười Sáu", "Mười Bảy", "Mười Tám", "Mười Chín", "Hai Mươi"};
+constexpr int kNumbers = static_cast<int>(std::size(kNumberWords));
+// The card game's categories, each a topic of the word lists.
+constexpr std::string_view kCardCategories[] = {"animal",     "bird",   "ocean", "flower",
+                                                "food",       "fruit",  "life",  "music",
+                                                "occupation", "school", "shape", "traffic"};
 
 void writeCounting(Output& out) {
     Atlas numbers("res/count/number");
@@ -44,9 +53,10 @@ void writeCounting(Output& out) {
         c.roundedRect(40, 20, 36, 50, 8);
         c.fill(kInk);
     });
+    // The wagons are tinted by the game: drawn white.
     train.add("train_body.png", 220, 160, [](Canvas& c) {
         c.roundedRect(10, 20, 200, 120, 20);
-        c.shape(kYellow, 6);
+        c.shape(kWhite, 6);
     });
     train.add("train_wheel.png", 70, 70, [](Canvas& c) {
         c.circle(35, 35, 31);
@@ -64,6 +74,22 @@ void writeCounting(Output& out) {
     for (const char* file : kCountedItems)
         nameList += "    <item file=\"" + std::string(file) + "\"/>\n";
     out.text("res/count/name.xml", nameList + "</items>\n");
+}
+
+// The card game's lists: each card shows its word's frame of the topic atlas
+// and says its word.
+void writeCardLists(Output& out) {
+    for (std::string_view category : kCardCategories) {
+        std::string list = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<items>\n";
+        for (const Item& item : items()) {
+            if (item.topic != category)
+                continue;
+            std::string stem = std::string(item.topic) + "/" + std::string(item.name);
+            list += "    <item name=\"" + stem + ".png\" name_vi=\"" + std::string(item.tiles) +
+                    "\" snd=\"res/items/" + stem + ".mp3\"/>\n";
+        }
+        out.text("res/itemss/" + std::string(category) + ".xml", list + "</items>\n");
+    }
 }
 
 void writeCards(Output& out) {
@@ -104,6 +130,7 @@ void writeCards(Output& out) {
 
 void writeTests(Output& out) {
     writeCounting(out);
+    writeCardLists(out);
     writeCards(out);
 }
 

@@ -51,6 +51,7 @@ constexpr int kTargetTags[] = {100, 101, 102, 103, 104, 105, 106, 107, 108, 109,
 constexpr int kPieceTagBases[] = {151, 251};
 constexpr int kMostPieces = 40;
 constexpr int kLetterCount = 29;
+constexpr int kQuizCategories = 18;
 // A letter card has spoken its words and drawn them by then.
 constexpr double kLetterCardSeconds = 9;
 
@@ -232,6 +233,17 @@ TEST_F(SceneAssetsTest, EveryGameOfTheRegistryFindsEverything) {
             play();
             expectNothingMissing(std::string(name) + " from seed " + std::to_string(seed));
         }
+    }
+}
+
+TEST_F(SceneAssetsTest, EveryQuizCategoryFindsEverything) {
+    // As the test menu opens the quiz: its page, in test mode.
+    writeSetting(settings::kGameStart, false);
+    for (int category = 0; category < kQuizCategories; ++category) {
+        writeSetting(settings::kTestPage, category);
+        open(createGameScene("QuizGameScene"));
+        play();
+        expectNothingMissing("the quiz of category " + std::to_string(category));
     }
 }
 

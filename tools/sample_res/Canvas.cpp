@@ -38,6 +38,13 @@ struct Fonts {
             FT_Select_Size(emoji, 0);
     }
 
+    ~Fonts() {
+        for (auto& [codePoint, surface] : emojiGlyphs) {
+            if (surface != nullptr)
+                cairo_surface_destroy(surface);
+        }
+    }
+
     // The glyph's colour bitmap as a cairo surface, or none.
     cairo_surface_t* emojiGlyph(char32_t codePoint) {
         std::lock_guard lock(emojiMutex);

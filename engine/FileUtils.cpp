@@ -5,6 +5,8 @@
 #include <iterator>
 #include <utility>
 
+#include "engine/MissingAssets.h"
+
 namespace engine {
 namespace {
 namespace fs = std::filesystem;
@@ -85,8 +87,10 @@ bool FileUtils::isFileExist(const std::string& name) const {
 
 std::string FileUtils::getDataFromFile(const std::string& name) const {
     std::string full = fullPathForFilename(name);
-    if (full.empty())
+    if (full.empty()) {
+        MissingAssets::instance().record(MissingAssets::Kind::File, name);
         return {};
+    }
     {
         std::lock_guard lock(mutex_);
         auto found = memoryFiles_.find(full);

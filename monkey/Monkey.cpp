@@ -13,6 +13,7 @@
 #include "app/GameApp.h"
 #include "app/NativeMethods.h"
 #include "app/StoredSettings.h"
+#include "engine/BackgroundWork.h"
 #include "engine/Button.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -31,6 +32,9 @@ using engine::Vec2;
 
 // The shell's scenes that a child can reach from the start menu. The
 // parents' menu is left out: its button is built hidden.
+// A frame waits at most this long for loading in the background.
+constexpr double kMostLoadingWaitSeconds = 10;
+
 const char* const kShellScenes[] = {"SplashScreen", "StartMenuScene", "MainMenuScene",
                                     "TestMenuScene", "SettingGameScene"};
 
@@ -282,9 +286,13 @@ class Driver {
         harness_.tap(p);
     }
 
+    // Each frame first waits for the pictures and atlases loading in the
+    // background, so that a seed replays the same frames on any machine.
     void frames(int n) {
-        for (int i = 0; i < n && report_.failures.empty(); ++i)
+        for (int i = 0; i < n && report_.failures.empty(); ++i) {
+            engine::BackgroundWork::waitUntilIdle(kMostLoadingWaitSeconds);
             harness_.advanceFrames(1);
+        }
     }
 
     void fail(const std::string& what) {

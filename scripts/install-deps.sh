@@ -3,7 +3,8 @@
 set -euo pipefail
 packages=(cmake g++ make pkg-config googletest libgtest-dev libbenchmark-dev libpng-dev
           libfreetype-dev libtinyxml2-dev nlohmann-json3-dev fonts-dejavu-core
-          libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev)
+          libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
+          libcairo2-dev libespeak-ng-dev libmp3lame-dev fonts-noto-color-emoji)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

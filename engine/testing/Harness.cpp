@@ -12,6 +12,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/MainThread.h"
 #include "engine/MessageBox.h"
+#include "engine/MissingAssets.h"
 #include "engine/Random.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
@@ -79,6 +80,7 @@ void Harness::start(Size visibleSize, Rect safeArea) {
     FileUtils::instance().reset();
     TextureCache::instance().reset();
     SpriteFrameCache::instance().removeAll();
+    MissingAssets::instance().clear();
     Director::instance().setScreen(visibleSize, safeArea);
     clock_ = std::make_shared<FakeClock>();
     clock_->setLocal(2026, 6, 15, 10, 0, 0);

@@ -21,11 +21,12 @@ namespace engine::testing {
 // --- FakeClock -----------------------------------------------------------------------------
 
 WallTime FakeClock::now() const {
-    return {micros_ / 1000000, micros_ % 1000000};
+    const int64_t micros = micros_.load();
+    return {micros / 1000000, micros % 1000000};
 }
 
 std::tm FakeClock::localTime() const {
-    std::time_t seconds = static_cast<std::time_t>(micros_ / 1000000);
+    std::time_t seconds = static_cast<std::time_t>(micros_.load() / 1000000);
     std::tm result{};
     gmtime_r(&seconds, &result);
     return result;
@@ -47,7 +48,7 @@ void FakeClock::advance(double seconds) {
     double micros = seconds * 1e6 + fraction_;
     double whole = std::floor(micros);
     fraction_ = micros - whole;
-    micros_ += static_cast<int64_t>(whole);
+    micros_.fetch_add(static_cast<int64_t>(whole));
 }
 
 // --- Harness -------------------------------------------------------------------------------

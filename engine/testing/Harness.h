@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -19,6 +20,7 @@ namespace engine::testing {
 
 // A clock that tests set and that runs on with the frames. Its local time is
 // its own reading taken as the local calendar, whatever the machine's zone.
+// Readable from any thread, as the host's threads read the time too.
 class FakeClock : public ClockSource {
   public:
     WallTime now() const override;
@@ -27,10 +29,10 @@ class FakeClock : public ClockSource {
     // Sets the local date and time (year as in 2026, month 1..12).
     void setLocal(int year, int month, int day, int hour, int minute, int second);
     void advance(double seconds);
-    int64_t micros() const { return micros_; }
+    int64_t micros() const { return micros_.load(); }
 
   private:
-    int64_t micros_ = 0;
+    std::atomic<int64_t> micros_{0};
     double fraction_ = 0;
 };
 

@@ -165,25 +165,37 @@ bool Harness::advanceUntil(const std::function<bool()>& condition, double maxSec
     return condition();
 }
 
+void Harness::deliver() {
+    if (!holdingFrame_)
+        advanceFrames(1);
+}
+
+void Harness::inOneFrame(const std::function<void()>& events) {
+    holdingFrame_ = true;
+    events();
+    holdingFrame_ = false;
+    advanceFrames(1);
+}
+
 void Harness::press(Vec2 point) {
     activeTouch_ = nextTouchId_++;
     Director::instance().queueTouchBegan(activeTouch_, point);
-    advanceFrames(1);
+    deliver();
 }
 
 void Harness::move(Vec2 point) {
     Director::instance().queueTouchMoved(activeTouch_, point);
-    advanceFrames(1);
+    deliver();
 }
 
 void Harness::release(Vec2 point) {
     Director::instance().queueTouchEnded(activeTouch_, point);
-    advanceFrames(1);
+    deliver();
 }
 
 void Harness::cancel(Vec2 point) {
     Director::instance().queueTouchCancelled(activeTouch_, point);
-    advanceFrames(1);
+    deliver();
 }
 
 void Harness::tap(Vec2 point) {
@@ -200,12 +212,12 @@ void Harness::drag(Vec2 from, Vec2 to, int steps) {
 
 void Harness::pressKey(KeyCode key) {
     Director::instance().queueKeyPressed(key);
-    advanceFrames(1);
+    deliver();
 }
 
 void Harness::releaseKey(KeyCode key) {
     Director::instance().queueKeyReleased(key);
-    advanceFrames(1);
+    deliver();
 }
 
 void Harness::backKey(KeyCode key) {

@@ -65,7 +65,7 @@ class Harness {
     void setFrameObserver(std::function<void()> observer) { frameObserver_ = std::move(observer); }
     FakeClock& clock() { return *clock_; }
 
-    // --- Touches (each event is delivered in a frame of its own) --------------------------
+    // --- Touches (each event is delivered in a frame of its own, but inside inOneFrame) -----
     void press(Vec2 point);
     void move(Vec2 point);
     void release(Vec2 point);
@@ -80,6 +80,11 @@ class Harness {
     void releaseKey(KeyCode key);
     // Press and release of the phone's back key.
     void backKey(KeyCode key = KeyCode::Escape);
+
+    // Delivers every touch and key that `events` makes in one frame, run
+    // after them, as when a child's two hands land at once (the home button
+    // and the back key, two buttons in quick succession).
+    void inOneFrame(const std::function<void()>& events);
 
     // --- Finding nodes ------------------------------------------------------------------------
     Scene* scene() const;
@@ -108,6 +113,8 @@ class Harness {
 
   private:
     void start(Size visibleSize, Rect safeArea);
+    // Ends an input event: runs its frame, unless inOneFrame holds it.
+    void deliver();
 
     std::shared_ptr<FakeClock> clock_;
     struct RandomState;
@@ -117,6 +124,7 @@ class Harness {
     std::vector<std::string> hostClassPaths_;
     int nextTouchId_ = 1;
     int activeTouch_ = 0;
+    bool holdingFrame_ = false;
 };
 
 }  // namespace engine::testing

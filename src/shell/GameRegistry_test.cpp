@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <typeinfo>
+
+#include "app/AdmobHelper.h"
 #include "app/StoredSettings.h"
+#include "engine/Button.h"
+#include "engine/Sprite.h"
 #include "engine/testing/Harness.h"
+#include "shell/StartMenuScene.h"
+#include "testing/HostMethods.h"
 
 namespace tandorel {
 namespace {
@@ -66,6 +73,64 @@ TEST(CreateGameScene, ANameOutsideTheRegistryGivesNone) {
     engine::testing::Harness harness;
     EXPECT_EQ(createGameScene("NoSuchGame"), nullptr);
     EXPECT_EQ(createGameScene(""), nullptr);
+    EXPECT_FALSE(isGameBuilt("NoSuchGame"));
+    EXPECT_FALSE(isGameBuilt(""));
+}
+
+TEST(IsGameBuilt, AnswersWhatCreateGameSceneMakes) {
+    for (std::string_view name : gameSceneNames) {
+        engine::testing::Harness harness;
+        auto scene = createGameScene(name);
+        EXPECT_EQ(isGameBuilt(name), scene != nullptr) << name;
+        if (scene)
+            harness.runScene(scene);
+    }
+}
+
+std::string layerClass(const engine::testing::Harness& harness) {
+    const engine::Scene* scene = harness.scene();
+    if (scene == nullptr || scene->getChildren().empty())
+        return {};
+    const engine::Node& layer = *scene->getChildren().front();
+    return typeid(layer).name();
+}
+
+// How many nodes are alive with only a settled start menu on the screen.
+size_t startMenuNodes() {
+    engine::testing::Harness harness;
+    const size_t before = engine::Node::liveCount();
+    harness.runScene(StartMenuScene::createScene());
+    harness.advanceSeconds(2);
+    return engine::Node::liveCount() - before;
+}
+
+TEST(EveryGame, TheHomeButtonAndTheBackKeyInOneFrameLeaveNoNodeBehind) {
+    const size_t menuNodes = startMenuNodes();
+    for (std::string_view name : gameSceneNames) {
+        if (!isGameBuilt(name))
+            continue;
+        engine::testing::Harness harness;
+        harness.registerHost(HostActivityClassName, testing::kHostMethods);
+        writeSetting(settings::kGameStart, true);
+        const size_t nodesBefore = engine::Node::liveCount();
+        harness.runScene(createGameScene(name));
+        harness.advanceSeconds(2);
+        auto* home = harness.find([](const engine::Node& n) {
+            auto* button = dynamic_cast<const engine::Button*>(&n);
+            return button && button->getNormalPicture() &&
+                   button->getNormalPicture()->getPictureName() == "res/btn_home.png";
+        });
+        ASSERT_NE(home, nullptr) << name;
+        harness.inOneFrame([&] {
+            harness.tap(home);
+            harness.backKey();
+        });
+        harness.advanceSeconds(2);
+        ASSERT_EQ(layerClass(harness), typeid(StartMenuScene).name()) << name;
+        // Only the start menu's own nodes are alive: neither the game nor the
+        // second start menu that the back key asked for holds on to any.
+        EXPECT_EQ(engine::Node::liveCount(), nodesBefore + menuNodes) << name;
+    }
 }
 
 }  // namespace

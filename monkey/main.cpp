@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::set<std::string> expected = scenesToVisit(options.assetRoot);
+    std::set<std::string> expected = scenesToVisit();
     std::set<std::string> visited;
     bool failed = false;
     for (uint32_t seed : seeds) {
@@ -77,11 +77,9 @@ int main(int argc, char** argv) {
                 std::printf("    %s\n", e.c_str());
         }
     }
-    for (const auto& name : expected) {
-        if (!visited.count(name)) {
-            failed = true;
-            std::printf("FAILED: no seed reached %s\n", name.c_str());
-        }
+    for (const auto& name : scenesMissed(expected, visited, seeds.size())) {
+        failed = true;
+        std::printf("FAILED: no seed reached %s\n", name.c_str());
     }
     std::printf("%zu passed, %zu failed\n", failed ? seeds.size() - 1 : seeds.size(),
                 failed ? size_t{1} : size_t{0});

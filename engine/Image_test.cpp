@@ -2,14 +2,60 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "engine/testing/TestPng.h"
 
+// The largest single request made of operator new while a test watches, so
+// that a test can show that a refused picture cost no large allocation.
+namespace {
+std::atomic<bool> watchingAllocations{false};
+std::atomic<size_t> largestAllocation{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (watchingAllocations.load(std::memory_order_relaxed)) {
+        size_t seen = largestAllocation.load();
+        while (size > seen && !largestAllocation.compare_exchange_weak(seen, size)) {
+        }
+    }
+    if (void* memory = std::malloc(size ? size : 1))
+        return memory;
+    throw std::bad_alloc();
+}
+
+// What operator new gave back goes to free, out of the compiler's sight, as
+// it takes a replaced pair for a mismatched one.
+[[gnu::noinline]] static void giveBack(void* memory) noexcept {
+    std::free(memory);
+}
+
+void operator delete(void* memory) noexcept {
+    giveBack(memory);
+}
+
+void operator delete(void* memory, std::size_t) noexcept {
+    giveBack(memory);
+}
+
 namespace engine {
 namespace {
+using testing::blackBitmapPng;
 using testing::encodePng;
+
+// The largest allocation the action makes.
+template <class Action>
+size_t largestAllocationOf(Action action) {
+    largestAllocation = 0;
+    watchingAllocations = true;
+    action();
+    watchingAllocations = false;
+    return largestAllocation;
+}
 
 // A 3 x 2 picture whose pixels all differ.
 const std::vector<uint8_t> kPixels = {
@@ -72,6 +118,46 @@ TEST(Image, AnythingButACompletePngIsEmpty) {
     for (size_t length = 0; length < png.size(); ++length) {
         EXPECT_TRUE(Image::decodePng(png.substr(0, length)).empty())
             << "cut after " << length << " of " << png.size() << " bytes";
+    }
+}
+
+TEST(Image, APictureOfMoreThanTheMostPixelsIsRefusedWithoutDecoding) {
+    // 8192 x 8192 is 256 MiB decoded, from some eight kilobytes.
+    const std::string huge = blackBitmapPng(8192, 8192);
+    ASSERT_LT(huge.size(), 64u * 1024);
+    Image image;
+    const size_t largest = largestAllocationOf([&] { image = Image::decodePng(huge); });
+    EXPECT_TRUE(image.empty());
+    EXPECT_LT(largest, 1u << 20);
+
+    // A long strip within both limits decodes.
+    EXPECT_EQ(Image::decodePng(blackBitmapPng(16384, 4)).width(), 16384);
+}
+
+TEST(Image, APictureAtTheMostPixelsDecodes) {
+    Image image = Image::decodePng(blackBitmapPng(4096, 4096));
+    ASSERT_FALSE(image.empty());
+    EXPECT_EQ(int64_t{image.width()} * image.height(), Image::kMaxPixels);
+    EXPECT_EQ(image.pixels()[0], 0);
+    EXPECT_EQ(image.pixels()[3], 255);
+}
+
+TEST(Image, AHeaderClaimingMorePixelsThanItsDataHoldsIsRefusedBeforeAllocating) {
+    const std::string small = encodePng(3, 2, kPixels);
+    struct Row {
+        const char* what;
+        std::string bytes;
+    };
+    const Row rows[] = {
+        {"4000 x 4000 from six pixels' data", withHeaderSize(small, 4000, 4000)},
+        {"the most pixels from six pixels' data", withHeaderSize(small, 4096, 4096)},
+        {"a long strip from six pixels' data", withHeaderSize(small, 16384, 1000)},
+    };
+    for (const Row& row : rows) {
+        Image image;
+        const size_t largest = largestAllocationOf([&] { image = Image::decodePng(row.bytes); });
+        EXPECT_TRUE(image.empty()) << row.what;
+        EXPECT_LT(largest, 1u << 20) << row.what;
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <new>
 #include <string>
 #include <vector>
@@ -118,6 +120,34 @@ TEST(Image, AnythingButACompletePngIsEmpty) {
     for (size_t length = 0; length < png.size(); ++length) {
         EXPECT_TRUE(Image::decodePng(png.substr(0, length)).empty())
             << "cut after " << length << " of " << png.size() << " bytes";
+    }
+}
+
+std::string pictureFixture(const std::string& name) {
+    std::ifstream file(std::string(ENGINE_TEST_FIXTURES) + "/pictures/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+TEST(Image, DecodesEveryKindOfPng) {
+    struct Row {
+        const char* file;
+        int width, height;
+        std::vector<uint8_t> topLeft;  // RGBA
+    };
+    const Row rows[] = {
+        {"rgba.png", 3, 2, {255, 0, 0, 255}},          {"grey.png", 2, 2, {200, 200, 200, 255}},
+        {"grey-alpha.png", 2, 1, {100, 100, 100, 50}}, {"rgb16.png", 2, 1, {0, 255, 255, 255}},
+        {"palette.png", 3, 1, {255, 255, 0, 255}},     {"bitmap.png", 10, 2, {255, 255, 255, 255}},
+        {"interlaced.png", 3, 3, {255, 0, 0, 255}},
+    };
+    for (const Row& row : rows) {
+        Image image = Image::decodePng(pictureFixture(row.file));
+        ASSERT_FALSE(image.empty()) << row.file;
+        EXPECT_EQ(image.width(), row.width) << row.file;
+        EXPECT_EQ(image.height(), row.height) << row.file;
+        EXPECT_EQ(std::vector<uint8_t>(image.pixels().begin(), image.pixels().begin() + 4),
+                  row.topLeft)
+            << row.file;
     }
 }
 

@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/testing/FormatFixture.h"
+
 namespace engine {
 namespace {
 
@@ -151,12 +153,8 @@ TEST_F(KeyValueStoreTest, UnflushedWritesAreNotOnDisk) {
 }
 
 TEST_F(KeyValueStoreTest, ReadsTheFormatAsDocumented) {
-    writeBytes(storeFile(),
-               "tandorel-store 1\n"
-               "b 18:sound_music_enable 1\n"
-               "i 15:curr_test_scene 18\n"
-               "d 18:timeToShowAds_ver3 4600\n"
-               "end 3 18eb4622\n");
+    // The example of the format's documentation.
+    writeBytes(storeFile(), formatFixture("settings.store"));
     store().setDataFolder(folder_.string());
     const KeyValueStore::Entries expected = {{"sound_music_enable", true},
                                              {"curr_test_scene", int32_t{18}},

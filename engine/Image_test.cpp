@@ -2,62 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "engine/testing/LargestAllocation.h"
 #include "engine/testing/TestPng.h"
-
-// The largest single request made of operator new while a test watches, so
-// that a test can show that a refused picture cost no large allocation.
-namespace {
-std::atomic<bool> watchingAllocations{false};
-std::atomic<size_t> largestAllocation{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (watchingAllocations.load(std::memory_order_relaxed)) {
-        size_t seen = largestAllocation.load();
-        while (size > seen && !largestAllocation.compare_exchange_weak(seen, size)) {
-        }
-    }
-    if (void* memory = std::malloc(size ? size : 1))
-        return memory;
-    throw std::bad_alloc();
-}
-
-// What operator new gave back goes to free, out of the compiler's sight, as
-// it takes a replaced pair for a mismatched one.
-[[gnu::noinline]] static void giveBack(void* memory) noexcept {
-    std::free(memory);
-}
-
-void operator delete(void* memory) noexcept {
-    giveBack(memory);
-}
-
-void operator delete(void* memory, std::size_t) noexcept {
-    giveBack(memory);
-}
 
 namespace engine {
 namespace {
 using testing::blackBitmapPng;
 using testing::encodePng;
-
-// The largest allocation the action makes.
-template <class Action>
-size_t largestAllocationOf(Action action) {
-    largestAllocation = 0;
-    watchingAllocations = true;
-    action();
-    watchingAllocations = false;
-    return largestAllocation;
-}
+using testing::largestAllocationDuring;
 
 // A 3 x 2 picture whose pixels all differ.
 const std::vector<uint8_t> kPixels = {
@@ -156,7 +113,7 @@ TEST(Image, APictureOfMoreThanTheMostPixelsIsRefusedWithoutDecoding) {
     const std::string huge = blackBitmapPng(8192, 8192);
     ASSERT_LT(huge.size(), 64u * 1024);
     Image image;
-    const size_t largest = largestAllocationOf([&] { image = Image::decodePng(huge); });
+    const size_t largest = largestAllocationDuring([&] { image = Image::decodePng(huge); });
     EXPECT_TRUE(image.empty());
     EXPECT_LT(largest, 1u << 20);
 
@@ -185,7 +142,8 @@ TEST(Image, AHeaderClaimingMorePixelsThanItsDataHoldsIsRefusedBeforeAllocating) 
     };
     for (const Row& row : rows) {
         Image image;
-        const size_t largest = largestAllocationOf([&] { image = Image::decodePng(row.bytes); });
+        const size_t largest =
+            largestAllocationDuring([&] { image = Image::decodePng(row.bytes); });
         EXPECT_TRUE(image.empty()) << row.what;
         EXPECT_LT(largest, 1u << 20) << row.what;
     }

@@ -55,6 +55,10 @@ void Button::loadTextures(const std::string& normal, const std::string& pressed,
 }
 
 bool Button::hitTest(Vec2 screenPoint) const {
+    // A button scaled to nothing, on its own or through a parent, covers no
+    // point: it is not there to be pressed (one that is still growing in).
+    if (nodeToWorldTransform().determinant() == 0)
+        return false;
     Vec2 local = convertToNodeSpace(screenPoint);
     Size size = getContentSize();
     return Rect{0, 0, size.width, size.height}.containsPoint(local);

@@ -76,6 +76,20 @@ TEST_F(Buttons, HiddenDisabledOrHiddenByAParentHearNothing) {
     EXPECT_TRUE(underHiddenParent.heard.empty());
 }
 
+TEST_F(Buttons, AButtonScaledToNothingIsNotThereToBePressed) {
+    auto parent = Node::create();
+    scene->addChild(parent);
+    Probe own(scene.get(), {200, 200});
+    Probe byParent(parent.get(), {400, 200});
+    own.button->setScale(0);
+    parent->setScaleX(0);
+    // Where the button stands, and where a point without an inverse would land.
+    for (Vec2 at : {Vec2{200, 200}, Vec2{400, 200}, Vec2{20, 20}, Vec2{0, 200}})
+        harness.tap(at);
+    EXPECT_TRUE(own.heard.empty());
+    EXPECT_TRUE(byParent.heard.empty());
+}
+
 TEST_F(Buttons, ASwallowedTouchDoesNotReachTheLayerBehind) {
     int layerTouches = 0;
     auto listener = TouchListener::create();

@@ -81,8 +81,11 @@ struct Transform {
                 b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
 
+    constexpr float determinant() const { return a * d - b * c; }
+
+    // The identity for a transform that flattens the plane (no inverse).
     Transform inverse() const {
-        float det = a * d - b * c;
+        float det = determinant();
         if (det == 0)
             return identity();
         float ia = d / det, ib = -b / det, ic = -c / det, id = a / det;

@@ -131,7 +131,7 @@ class Driver {
 
     void oneEvent() {
         // Where pictures are tinted, a child mostly sorts them by colour.
-        if (below(5) < 4 && dragByColour()) {
+        if (below(5) < 4 && (dragOntoSilhouette() || dragByColour())) {
             frames(1 + below(10));
             return;
         }
@@ -205,6 +205,32 @@ class Driver {
         int steps = 1 + below(15);
         log("drag picture " + at(a) + " -> " + at(b) + " in " + std::to_string(steps));
         harness_.drag(a, b, steps);
+    }
+
+    // Carries the picture drawn on top that has a darkened copy (a card and
+    // its silhouette) onto that copy; false when the scene has no such pair.
+    bool dragOntoSilhouette() {
+        auto shown = harness_.findAll([](const engine::Node& n) {
+            return dynamic_cast<const engine::Sprite*>(&n) && n.isVisibleOnScreen() &&
+                   engine::testing::Harness::screenBox(&n).size.width > 0;
+        });
+        auto pictureOf = [](const engine::Node* n) {
+            return static_cast<const engine::Sprite*>(n)->getPictureName();
+        };
+        for (auto card = shown.rbegin(); card != shown.rend(); ++card) {
+            if ((*card)->getColor() != engine::kWhite)
+                continue;
+            for (engine::Node* copy : shown) {
+                if (copy->getColor() == engine::kWhite || pictureOf(copy) != pictureOf(*card))
+                    continue;
+                Vec2 a = engine::testing::Harness::screenCenter(*card);
+                Vec2 b = engine::testing::Harness::screenCenter(copy);
+                log("drag onto silhouette " + at(a) + " -> " + at(b));
+                harness_.drag(a, b, 1 + below(15));
+                return true;
+            }
+        }
+        return false;
     }
 
     // Carries a tinted picture onto another of the same tint; false when the

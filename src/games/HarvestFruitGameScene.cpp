@@ -172,6 +172,7 @@ bool HarvestFruitGameScene::init() {
     if (!Layer::init())
         return false;
     frame.readScreen();
+    frame.requestInterstitial();
     buildBackground();
     frame.buildButtons();
     frame.addGameNode();

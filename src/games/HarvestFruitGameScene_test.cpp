@@ -22,36 +22,17 @@
 #include "engine/testing/TestPng.h"
 #include "games/FishSprite.h"
 #include "shell/GameRegistry.h"
+#include "testing/AtlasTesting.h"
 #include "testing/MenuTesting.h"
 
 namespace tandorel {
 namespace {
 
 using engine::Vec2;
+using testing::FrameSize;
+using testing::registerAtlas;
 
 const engine::Rect kSafeArea{40, 0, 1200, 700};
-
-struct FrameSize {
-    std::string name;
-    int width, height;
-};
-
-// An atlas of frames of known sizes, all cut from one small texture.
-void registerAtlas(const std::string& stem, const std::vector<FrameSize>& frames) {
-    std::string plist =
-        "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>frames</key><dict>";
-    for (const FrameSize& f : frames) {
-        const std::string size = std::to_string(f.width) + "," + std::to_string(f.height);
-        plist += "<key>" + f.name + "</key><dict><key>frame</key><string>{{0,0},{" + size +
-                 "}}</string></dict>";
-    }
-    plist += "</dict></dict></plist>";
-    auto& files = engine::FileUtils::instance();
-    files.addMemoryFile(stem + ".plist", plist);
-    files.addMemoryFile(stem + ".png", engine::testing::solidPng(4, 4));
-    ASSERT_EQ(engine::SpriteFrameCache::instance().addSpriteFramesWithFile(stem + ".plist"),
-              engine::AtlasResult::Added);
-}
 
 // The tree picture is 1600 wide, so on a 1280-wide screen its scale is 0.8;
 // a bucket is then 160 x 200 and a fruit 0.8 of `fruitSide`. Butterflies of

@@ -143,6 +143,7 @@ bool ShapeGameScene::init() {
     if (!Layer::init())
         return false;
     frame.readScreen();
+    frame.requestInterstitial();
     frame.buildBackground();
     buildButtons();
     frame.addGameNode();

@@ -107,6 +107,13 @@ constexpr ExamplePictureTable kLetterCardPictures{{
      "res/items/traffic/ship.csb"},
 }};
 
+constexpr ExamplePictureTable letterTestPictures() {
+    ExamplePictureTable pictures = kLetterCardPictures;
+    pictures[16][3] = "res/items/animal/rabbit.csb";  // o, picture 4
+    return pictures;
+}
+constexpr ExamplePictureTable kLetterTestPictures = letterTestPictures();
+
 constexpr std::array<std::array<std::string_view, kExamplesPerLetter>, kLetterCount> kLetterWords{{
     {"C o n - C á", "C o n - D a o", "C á i - C h ả o", "C á i - Á o"},
     {"C o n - N g ự a - V ằ n", "B ắ p - C ả i", "C o n - R ắ n", "C o n - T h ằ n - L ằ n"},
@@ -244,6 +251,11 @@ constexpr std::array<VariantGroup, kLetterCount> kVariantGroups{{
 
 const AlphabetTables& AlphabetTables::letterCards() {
     static const AlphabetTables tables(kLetterCardPictures);
+    return tables;
+}
+
+const AlphabetTables& AlphabetTables::letterTest() {
+    static const AlphabetTables tables(kLetterTestPictures);
     return tables;
 }
 

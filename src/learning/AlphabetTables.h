@@ -27,6 +27,9 @@ class AlphabetTables {
   public:
     // The tables of the letter cards.
     static const AlphabetTables& letterCards();
+    // The tables of the letter test: the letter cards' own but for the last
+    // picture of o, which the test shows as a rabbit.
+    static const AlphabetTables& letterTest();
 
     // The node file of a letter (j = 0) or of its example picture j (1 to 4);
     // letterIndex 0 to 28.

@@ -108,5 +108,39 @@ TEST(AlphabetTables, EveryExampleWordIsDrawableAndHoldsItsOwnLetter) {
     }
 }
 
+TEST(AlphabetTables, TheLetterTestShowsARabbitWhereTheCardsShowABunnyAndElseTheSame) {
+    const AlphabetTables& test = AlphabetTables::letterTest();
+    EXPECT_EQ(test.getCharName(16, 4), "res/items/animal/rabbit.csb");
+    for (int letter = 0; letter < kLetterCount; ++letter) {
+        for (int j = 0; j < kLetterColumns; ++j) {
+            if (letter == 16 && j == 4)
+                continue;
+            EXPECT_EQ(test.getCharName(letter, j), cards().getCharName(letter, j))
+                << letter << "," << j;
+            EXPECT_EQ(test.getCharNameVi(letter, j), cards().getCharNameVi(letter, j))
+                << letter << "," << j;
+        }
+    }
+}
+
+// The letter test draws its wrong pictures at random until it has five whose
+// words hold the tested letter, or five whose words lack it, and never gives
+// up: every letter must keep at least five of each among the 116 words, or
+// that test would never finish building.
+TEST(AlphabetTables, EveryLetterIsInFiveTestWordsAndMissingFromFive) {
+    const AlphabetTables& test = AlphabetTables::letterTest();
+    constexpr int kWords = kLetterCount * kExamplesPerLetter;
+    constexpr int kWrongChoices = 5;
+    for (int letter = 0; letter < kLetterCount; ++letter) {
+        int with = 0;
+        for (int p = 0; p < kWords; ++p) {
+            if (test.isRed(letter, test.getCharNameVi(p / 4, p % 4 + 1)))
+                ++with;
+        }
+        EXPECT_GE(with, kWrongChoices) << "letter " << letter;
+        EXPECT_GE(kWords - with, kWrongChoices) << "letter " << letter;
+    }
+}
+
 }  // namespace
 }  // namespace tandorel

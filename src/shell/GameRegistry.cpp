@@ -21,6 +21,10 @@
 #include "games2/Shape2GameScene.h"
 #include "games2/Shape3GameScene.h"
 #include "games2/WeatherGameScene.h"
+#include "tests/AlphabetTestScene.h"
+#include "tests/CountingGameScene.h"
+#include "tests/LogicGameScene.h"
+#include "tests/QuizGameScene.h"
 
 namespace tandorel {
 namespace {
@@ -44,10 +48,10 @@ constexpr GameEntry kGames[] = {
     {"ShapeGameScene", &ShapeGameScene::createScene},
     {"ShapePuzzleGame", &ShapePuzzleGame::createScene},
     {"WhatTimeGame", &WhatTimeGame::createScene},
-    {"AlphabetTestScene", nullptr},
-    {"CountingGameScene", nullptr},
-    {"LogicGameScene", nullptr},
-    {"QuizGameScene", nullptr},
+    {"AlphabetTestScene", &AlphabetTestScene::createScene},
+    {"CountingGameScene", &CountingGameScene::createScene},
+    {"LogicGameScene", &LogicGameScene::createScene},
+    {"QuizGameScene", &QuizGameScene::createScene},
     {"HouseGameScene", &HouseGameScene::createScene},
     {"ProfessionGameScene", &ProfessionGameScene::createScene},
     {"SeasonGameScene", &SeasonGameScene::createScene},
@@ -78,12 +82,17 @@ SceneFactory factoryOf(std::string_view name) {
 
 }  // namespace
 
-std::optional<std::string> chooseRandomGame(std::optional<std::string_view> excluded) {
+std::vector<std::string_view> switchedOnGames(std::optional<std::string_view> excluded) {
     std::vector<std::string_view> candidates;
     for (std::string_view name : gameSceneNames) {
         if (isGameOn(std::string(name)) && name != excluded)
             candidates.push_back(name);
     }
+    return candidates;
+}
+
+std::optional<std::string> chooseRandomGame(std::optional<std::string_view> excluded) {
+    std::vector<std::string_view> candidates = switchedOnGames(excluded);
     if (candidates.empty())
         return std::nullopt;
     uint32_t r = engine::random32();

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Node.h"
 
@@ -21,8 +22,12 @@ inline constexpr std::array<std::string_view, 21> gameSceneNames{
     "WeatherGameScene",
 };
 
-// A random switched-on game, other than `excluded` when one is given; none
-// when no game qualifies. The excluded game is left out whatever its flag.
+// The switched-on games in the registry's order, other than `excluded` when
+// one is given. The excluded game is left out whatever its flag.
+std::vector<std::string_view> switchedOnGames(
+    std::optional<std::string_view> excluded = std::nullopt);
+
+// A random one of switchedOnGames(excluded); none when no game qualifies.
 std::optional<std::string> chooseRandomGame(
     std::optional<std::string_view> excluded = std::nullopt);
 

@@ -69,6 +69,20 @@ TEST(ChooseRandomGame, EveryGameOffGivesNone) {
     EXPECT_EQ(chooseRandomGame(), std::nullopt);
 }
 
+TEST(CreateGameScene, EachBuiltGameGivesASceneHoldingOneLayerOfItsClass) {
+    for (std::string_view name : gameSceneNames) {
+        engine::testing::Harness harness;
+        auto scene = createGameScene(name);
+        if (!scene)
+            continue;
+        ASSERT_EQ(scene->getChildren().size(), 1u) << name;
+        engine::Node* layer = scene->getChildren().front().get();
+        EXPECT_NE(dynamic_cast<engine::Layer*>(layer), nullptr) << name;
+        // The class's mangled name holds its plain one.
+        EXPECT_NE(std::string(typeid(*layer).name()).find(name), std::string::npos) << name;
+    }
+}
+
 TEST(CreateGameScene, ANameOutsideTheRegistryGivesNone) {
     engine::testing::Harness harness;
     EXPECT_EQ(createGameScene("NoSuchGame"), nullptr);

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Color.h"
 #include "engine/Node.h"
@@ -62,7 +63,8 @@ enum class InstructionPlace {
     TopOfSafeArea,
 };
 
-// The order in which the home button (and the back key) leaves.
+// The order in which the home button (and the back key) leaves for the start
+// menu.
 enum class HomeOrder {
     StartMenuFirst,  // build the start menu, stop the effects, fade, then click
     ClickFirst,      // stop the effects, click, build the start menu, fade
@@ -86,11 +88,80 @@ struct Gradient {
     engine::Color4 end;
 };
 
-// What lies behind a game: the picture stretched over the screen (tagged as
-// the frame's background) or, when a gradient is given, that gradient instead.
+// How the background picture is fitted to the screen.
+enum class BackgroundFit {
+    Stretch,  // each axis scaled to the screen's
+    Cover,    // one scale on both axes, large enough to cover the screen
+};
+
+// What lies behind a game: the picture fitted to the screen (tagged as the
+// frame's background unless told otherwise) or, when a gradient is given,
+// that gradient instead.
 struct BackgroundStyle {
     std::string_view picture = "res/bg_game.png";
     std::optional<Gradient> gradient = std::nullopt;
+    BackgroundFit fit = BackgroundFit::Stretch;
+    bool tagged = true;
+};
+
+// One frame button as a game with its own button layout sizes it: its height
+// as a part of the screen's, whether its picture is nine-sliced, and its z on
+// the layer.
+struct ButtonLook {
+    float heightOfScreen = 0.1f;
+    bool nineSlice = false;
+    int z = 10;
+};
+
+// The three frame buttons' boxes once scaled, and the screen they stand on.
+struct ButtonBoxes {
+    engine::Size visibleSize;
+    engine::Rect safeArea;
+    engine::Size home;
+    engine::Size music;
+    engine::Size voice;
+};
+
+// Where the three frame buttons' centres stand.
+struct ButtonPlaces {
+    engine::Vec2 home;
+    engine::Vec2 music;
+    engine::Vec2 voice;
+};
+
+// A game that sets its three buttons out its own way: they are made home,
+// music, voice in that order, each sized by its look, then placed by `place`.
+struct OwnButtonLayout {
+    ButtonLook home;
+    ButtonLook music;
+    ButtonLook voice;
+    ButtonPlaces (*place)(const ButtonBoxes& boxes) = nullptr;
+};
+
+// Where the home button, the back key and the end dialog lead.
+enum class Routing {
+    // Always to the start menu; next offers a random other game.
+    StartMenu,
+    // By the stored play or test mode: in play mode as StartMenu; in test
+    // mode home and menu lead to the test menu and next repeats the test.
+    Test,
+};
+
+// How the end dialog's menu button leaves.
+enum class MenuOrder {
+    ClickFirst,  // click, build the start menu, fade
+    AsHome,      // exactly as the home button
+    // As the home button in play mode; in test mode stop the effects, build
+    // the test menu, fade, then click.
+    AsHomeClickLastInTestMode,
+};
+
+// What the win celebration clears off `gameNode` besides its fireworks.
+struct CelebrationExtras {
+    // The nodes of these tags that are there shrink away.
+    std::vector<int> shrinkingTags;
+    // The mascot (tag kMascotTag), when it is there, walks off the top right.
+    bool mascotLeaves = false;
 };
 
 // Pieces in a round, by difficulty.
@@ -154,6 +225,12 @@ struct FrameSettings {
     ButtonLayout buttonLayout = ButtonLayout::OwnBoxes;
     VoiceButtonPlace voiceButton = VoiceButtonPlace::UnderMusic;
     HomeOrder homeOrder = HomeOrder::StartMenuFirst;
+    // Set for a game that sizes and places its buttons itself; the home
+    // button's style, the layout and the voice button's place are then unused.
+    std::optional<OwnButtonLayout> ownButtons = std::nullopt;
+    Routing routing = Routing::StartMenu;
+    MenuOrder menuOrder = MenuOrder::ClickFirst;
+    CelebrationExtras celebrationExtras = {};
     DragRules drag = {};
     // Set for a game of taps: touches go to it and `drag` is never asked.
     std::optional<TapRules> tap = std::nullopt;

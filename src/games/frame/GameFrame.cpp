@@ -14,6 +14,7 @@
 #include "engine/ColorLayer.h"
 #include "engine/CompositeActions.h"
 #include "engine/Director.h"
+#include "engine/EaseActions.h"
 #include "engine/InstantActions.h"
 #include "engine/IntervalActions.h"
 #include "engine/Label.h"
@@ -25,6 +26,7 @@
 #include "shell/GameRegistry.h"
 #include "shell/StartMenuScene.h"
 #include "shell/StretchedBackground.h"
+#include "shell/TestMenuScene.h"
 
 namespace tandorel {
 namespace {
@@ -40,6 +42,8 @@ constexpr const char* kVoiceOnPressed = "res/menu/btn_voice_ons.png";
 constexpr const char* kVoiceOffNormal = "res/menu/btn_voice_off.png";
 constexpr const char* kVoiceOffPressed = "res/menu/btn_voice_offs.png";
 constexpr const char* kClick = "res/snd/button.mp3";
+// The same click as the test menu's way back names it.
+constexpr const char* kTestMenuClick = "snd/button.mp3";
 constexpr const char* kMusic = "res/snd/music.mp3";
 constexpr const char* kWinSound = "res/snd/win.wav";
 constexpr const char* kMagicSound = "res/snd/magic.mp3";
@@ -126,6 +130,7 @@ GameFrame::GameFrame(engine::Layer& layer, FrameSettings settings)
 
 void GameFrame::buildFrame() {
     readScreen();
+    requestInterstitial();
     isEasy = readSetting(settings::kEasyRounds);
     buildBackground();
     buildButtons();
@@ -136,6 +141,9 @@ void GameFrame::buildFrame() {
 void GameFrame::readScreen() {
     visibleSize = engine::Director::instance().getVisibleSize();
     safeArea = GameApp::getSafeAreaRect();
+}
+
+void GameFrame::requestInterstitial() {
     showAds = true;
     AdmobHelper::loadInterstitial();
 }
@@ -155,11 +163,23 @@ void GameFrame::buildBackground() {
         layer->addChild(gradientLayer, kBackgroundZ);
         return;
     }
-    addStretchedBackground(layer, std::string(settings.background.picture), visibleSize,
-                           kBackgroundZ, kBackgroundTag);
+    const BackgroundStyle& style = settings.background;
+    const int tag = style.tagged ? kBackgroundTag : engine::Node::kNoTag;
+    if (style.fit == BackgroundFit::Stretch) {
+        addStretchedBackground(layer, std::string(style.picture), visibleSize, kBackgroundZ, tag);
+        return;
+    }
+    auto background = engine::Sprite::create(std::string(style.picture));
+    const engine::Size picture = background->getContentSize();
+    background->setScale(static_cast<float>(std::max(double(visibleSize.width) / picture.width,
+                                                     double(visibleSize.height) / picture.height)));
+    background->setPosition(visibleSize.width / 2, visibleSize.height / 2);
+    layer->addChild(background, kBackgroundZ, tag);
 }
 
 GameFrame::Buttons GameFrame::buildButtons() {
+    if (settings.ownButtons)
+        return buildOwnButtons(*settings.ownButtons);
     const float h = visibleSize.height;
     const HomeButtonStyle& style = settings.homeButton;
 
@@ -203,6 +223,38 @@ engine::Button* GameFrame::addVoiceButton() {
     layer->addChild(voice, kSoundButtonZ);
     voice->addTouchEventListener(onRelease([this](engine::Button& b) { toggleVoice(b); }));
     return voice.get();
+}
+
+GameFrame::Buttons GameFrame::buildOwnButtons(const OwnButtonLayout& own) {
+    const double h = visibleSize.height;
+    auto make = [h](const char* normal, const char* pressed, const ButtonLook& look) {
+        auto button = engine::Button::create(normal, pressed);
+        button->setScale9Enabled(look.nineSlice);
+        button->setScale(
+            static_cast<float>(look.heightOfScreen * h / button->getContentSize().height));
+        return button;
+    };
+    const bool musicOn = readSetting(settings::kMusicEnabled);
+    const bool voiceOn = readSetting(settings::kVoiceEnabled);
+    auto home = make(kHomeNormal, kHomePressed, own.home);
+    auto music = make(musicOn ? kMusicOnNormal : kMusicOffNormal,
+                      musicOn ? kMusicOnPressed : kMusicOffPressed, own.music);
+    auto voice = make(voiceOn ? kVoiceOnNormal : kVoiceOffNormal,
+                      voiceOn ? kVoiceOnPressed : kVoiceOffPressed, own.voice);
+
+    const ButtonPlaces places =
+        own.place({visibleSize, safeArea, home->getBoundingBox().size, music->getBoundingBox().size,
+                   voice->getBoundingBox().size});
+    home->setPosition(places.home);
+    music->setPosition(places.music);
+    voice->setPosition(places.voice);
+    layer->addChild(home, own.home.z);
+    layer->addChild(music, own.music.z);
+    layer->addChild(voice, own.voice.z);
+    home->addTouchEventListener(onRelease([this](engine::Button&) { goHome(); }));
+    music->addTouchEventListener(onRelease([this](engine::Button& b) { toggleMusic(b); }));
+    voice->addTouchEventListener(onRelease([this](engine::Button& b) { toggleVoice(b); }));
+    return {home.get(), music.get(), voice.get()};
 }
 
 void GameFrame::placeButtons(Buttons buttons) {
@@ -434,6 +486,16 @@ void GameFrame::playWrongSound() {
     GameApp::playSound(numberedSound("/wrong_", language().wrongSoundCount), true);
 }
 
+void GameFrame::showEffectAtPoint(engine::Vec2 point, int type) {
+    showEffectAtPoint(point, type, 0);
+}
+
+void GameFrame::speakAfter(double delay, std::string voice) {
+    layer->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(delay),
+         engine::CallFunc::create([voice = std::move(voice)] { GameApp::playVoice(voice); })}));
+}
+
 void GameFrame::showEffectAtPoint(engine::Vec2 point, int type, int mode) {
     if (mode == 1) {
         auto emitter = engine::ParticleSystem::createFlower(kFlowerParticles);
@@ -486,6 +548,24 @@ void GameFrame::celebrateWin() {
             engine::Sequence::create({engine::DelayTime::create(kFireworkInterval * i),
                                       engine::CallFunc::create([this] { spawnFirework(); })}));
     }
+    clearBoardForCelebration();
+}
+
+void GameFrame::clearBoardForCelebration() {
+    const CelebrationExtras& extras = settings.celebrationExtras;
+    for (int tag : extras.shrinkingTags) {
+        if (engine::Node* node = gameNode->getChildByTag(tag))
+            node->runAction(
+                engine::EaseBackIn::create(engine::ScaleTo::create(kShrinkAwaySeconds, 0)));
+    }
+    if (!extras.mascotLeaves)
+        return;
+    if (engine::Node* mascot = gameNode->getChildByTag(kMascotTag)) {
+        engine::Vec2 exit{kMascotExitOfScreen.x * visibleSize.width,
+                          kMascotExitOfScreen.y * visibleSize.height};
+        mascot->runAction(
+            engine::EaseBackIn::create(engine::MoveTo::create(kMascotExitSeconds, exit)));
+    }
 }
 
 void GameFrame::spawnFirework() {
@@ -505,7 +585,21 @@ void GameFrame::playClick() {
     GameApp::playSound(kClick, true);
 }
 
+bool GameFrame::inTestMode() const {
+    return settings.routing == Routing::Test && !readSetting(settings::kGameStart);
+}
+
+void GameFrame::leaveToTestMenu() {
+    engine::AudioEngine::instance().stopAllEffects();
+    GameApp::playSound(kTestMenuClick, true);
+    replaceScene(TestMenuScene::createScene());
+}
+
 void GameFrame::goHome() {
+    if (inTestMode()) {
+        leaveToTestMenu();
+        return;
+    }
     auto& audio = engine::AudioEngine::instance();
     switch (settings.homeOrder) {
         case HomeOrder::StartMenuFirst: {
@@ -522,6 +616,14 @@ void GameFrame::goHome() {
             replaceScene(StartMenuScene::createScene());
             break;
     }
+}
+
+void GameFrame::leaveForMenu() {
+    // Run by the layer, so that the fade which brings this scene in does not
+    // overtake the one that takes it away again.
+    layer->runAction(engine::CallFunc::create([this] {
+        replaceScene(inTestMode() ? TestMenuScene::createScene() : StartMenuScene::createScene());
+    }));
 }
 
 void GameFrame::toggleMusic(engine::Button& button) {
@@ -547,8 +649,24 @@ void GameFrame::toggleVoice(engine::Button& button) {
 }
 
 void GameFrame::backToMenu() {
-    playClick();
-    replaceScene(StartMenuScene::createScene());
+    switch (settings.menuOrder) {
+        case MenuOrder::ClickFirst:
+            playClick();
+            replaceScene(StartMenuScene::createScene());
+            break;
+        case MenuOrder::AsHome:
+            goHome();
+            break;
+        case MenuOrder::AsHomeClickLastInTestMode:
+            if (!inTestMode()) {
+                goHome();
+                break;
+            }
+            engine::AudioEngine::instance().stopAllEffects();
+            replaceScene(TestMenuScene::createScene());
+            playClick();
+            break;
+    }
 }
 
 void GameFrame::replayGame() {
@@ -558,12 +676,16 @@ void GameFrame::replayGame() {
 
 void GameFrame::playNextGame() {
     playClick();
-    std::optional<std::string> next = chooseRandomGame(settings.gameName);
+    std::vector<std::string_view> candidates = switchedOnGames(settings.gameName);
     // Also cuts the click.
     engine::AudioEngine::instance().stopAllEffects();
     engine::RefPtr<engine::Scene> scene;
-    if (next)
-        scene = createGameScene(*next);
+    // In test mode the same test comes again.
+    if (!candidates.empty() && !inTestMode()) {
+        uint32_t r = engine::random32();
+        scene = createGameScene(candidates[r % candidates.size()]);
+    }
+    // Also for a game this build does not have.
     if (!scene)
         scene = settings.createScene();
     replaceScene(std::move(scene));

@@ -38,6 +38,11 @@ class GameFrame {
     static constexpr int kSparkleZ = 119;
     static constexpr int kRoundSparkleZ = 100;  // in gameNode
     static constexpr int kFireworkZ = 119;
+    // The round's mascot in `gameNode`, and where the celebration sends it.
+    static constexpr int kMascotTag = 100;
+    static constexpr engine::Vec2 kMascotExitOfScreen{1.25f, 0.75f};
+    static constexpr double kMascotExitSeconds = 2.5;
+    static constexpr double kShrinkAwaySeconds = 1.0;
 
     GameFrame(engine::Layer& layer, FrameSettings settings);
     GameFrame(const GameFrame&) = delete;
@@ -60,9 +65,12 @@ class GameFrame {
 
     // The steps of buildFrame and attachListeners, for the games that set
     // their frame up their own way.
-    // Reads the visible size and the safe area and asks for an interstitial.
+    // Reads the visible size and the safe area.
     void readScreen();
-    // The stretched background picture, tagged, or the settings' gradient,
+    // Marks the game as one that shows an interstitial at its end and asks
+    // the host to load one.
+    void requestInterstitial();
+    // The background picture fitted as the settings say, or their gradient,
     // at the back.
     void buildBackground();
     // The home, music and voice buttons with their handlers, placed as the
@@ -107,6 +115,11 @@ class GameFrame {
     // A sparkle with its sound at a point of the layer (mode 1) or of
     // `gameNode` (any other mode, by type).
     void showEffectAtPoint(engine::Vec2 point, int type, int mode);
+    // The sparkle of the particle file at a point of `gameNode`, with its
+    // picture and sound by type.
+    void showEffectAtPoint(engine::Vec2 point, int type);
+    // Speaks an instruction (through the voice switch) `delay` seconds from now.
+    void speakAfter(double delay, std::string voice);
 
     // The frame's buttons and keys.
     void goHome();
@@ -116,6 +129,9 @@ class GameFrame {
     void replayGame();
     void playNextGame();
     void backKey();
+    // Leaves for the menu that home leads to, without a click, as soon as
+    // the scene is shown: for a game that finds it has nothing to show.
+    void leaveForMenu();
 
     // The steps of the frame's timed sequences.
     void enableTouch();
@@ -164,6 +180,10 @@ class GameFrame {
     engine::Button* addMusicButton();
     engine::Button* addVoiceButton();
     void playClick();
+    bool inTestMode() const;
+    void leaveToTestMenu();
+    Buttons buildOwnButtons(const OwnButtonLayout& own);
+    void clearBoardForCelebration();
     void hearDrags(engine::TouchListener& listener);
     void hearTaps(engine::TouchListener& listener);
     void passTap(const std::function<void(engine::Touch&)>& handler, engine::Touch& touch);

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "games/frame/FrameSettings.h"
+
+namespace tandorel {
+
+// The three tests and the card game, which share one set of frame settings.
+enum class TestGame {
+    AlphabetTest,
+    CountingTest,
+    Quiz,
+    CardGame,
+};
+
+// The frame settings in which the tests and the card game differ from the
+// other games and from one another: where home, the back key and the end
+// dialog lead (the tests by the stored play or test mode, the card game always
+// to the start menu), the background, the round node's z, the buttons' sizes,
+// places and z, the menu button's order and what the celebration clears off
+// the board. A game adds its name, its scene and its touch handlers.
+FrameSettings testFrameSettings(TestGame game);
+
+// The same, completed with the game's name, its scene and its touch handlers.
+FrameSettings testFrameSettings(TestGame game, std::string_view gameName,
+                                engine::RefPtr<engine::Scene> (*createScene)(), TapRules tap);
+
+}  // namespace tandorel

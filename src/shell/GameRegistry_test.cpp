@@ -118,32 +118,50 @@ size_t startMenuNodes() {
     return engine::Node::liveCount() - before;
 }
 
+// The game's home button; none once the game has gone.
+engine::Node* homeButton(const engine::testing::Harness& harness) {
+    return harness.find([](const engine::Node& n) {
+        auto* button = dynamic_cast<const engine::Button*>(&n);
+        return button && button->getNormalPicture() &&
+               button->getNormalPicture()->getPictureName() == "res/btn_home.png";
+    });
+}
+
 TEST(EveryGame, TheHomeButtonAndTheBackKeyInOneFrameLeaveNoNodeBehind) {
     const size_t menuNodes = startMenuNodes();
+    struct Moment {
+        const char* name;
+        double seconds;  // after the game appears
+    };
+    // Without their content some games leave for a menu at once: they are
+    // tried as they appear only.
+    const Moment moments[] = {{"as the game appears", 0}, {"during the round", 2}};
     for (std::string_view name : gameSceneNames) {
         if (!isGameBuilt(name))
             continue;
-        engine::testing::Harness harness;
-        harness.registerHost(HostActivityClassName, testing::kHostMethods);
-        writeSetting(settings::kGameStart, true);
-        const size_t nodesBefore = engine::Node::liveCount();
-        harness.runScene(createGameScene(name));
-        harness.advanceSeconds(2);
-        auto* home = harness.find([](const engine::Node& n) {
-            auto* button = dynamic_cast<const engine::Button*>(&n);
-            return button && button->getNormalPicture() &&
-                   button->getNormalPicture()->getPictureName() == "res/btn_home.png";
-        });
-        ASSERT_NE(home, nullptr) << name;
-        harness.inOneFrame([&] {
-            harness.tap(home);
-            harness.backKey();
-        });
-        harness.advanceSeconds(2);
-        ASSERT_EQ(layerClass(harness), typeid(StartMenuScene).name()) << name;
-        // Only the start menu's own nodes are alive: neither the game nor the
-        // second start menu that the back key asked for holds on to any.
-        EXPECT_EQ(engine::Node::liveCount(), nodesBefore + menuNodes) << name;
+        for (const Moment& moment : moments) {
+            engine::testing::Harness harness;
+            harness.registerHost(HostActivityClassName, testing::kHostMethods);
+            writeSetting(settings::kGameStart, true);
+            const size_t nodesBefore = engine::Node::liveCount();
+            harness.runScene(createGameScene(name));
+            harness.advanceSeconds(moment.seconds);
+            engine::Node* home = homeButton(harness);
+            if (moment.seconds > 0 && home == nullptr)
+                continue;
+            ASSERT_NE(home, nullptr) << name << " " << moment.name;
+            harness.inOneFrame([&] {
+                harness.tap(home);
+                harness.backKey();
+            });
+            harness.advanceSeconds(2);
+            ASSERT_EQ(layerClass(harness), typeid(StartMenuScene).name())
+                << name << " " << moment.name;
+            // Only the start menu's own nodes are alive: neither the game nor
+            // the second start menu that the back key asked for holds on to any.
+            EXPECT_EQ(engine::Node::liveCount(), nodesBefore + menuNodes)
+                << name << " " << moment.name;
+        }
     }
 }
 

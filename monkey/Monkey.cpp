@@ -457,18 +457,6 @@ std::set<std::string> scenesToVisit() {
     return scenes;
 }
 
-std::vector<std::string> scenesMissed(const std::set<std::string>& toVisit,
-                                      const std::set<std::string>& visited, size_t seedCount) {
-    std::vector<std::string> missed;
-    if (seedCount < 2)
-        return missed;
-    for (const auto& name : toVisit) {
-        if (!visited.count(name))
-            missed.push_back(name);
-    }
-    return missed;
-}
-
 Report run(const Options& options) {
     Report report;
     report.seed = options.seed;

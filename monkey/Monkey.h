@@ -48,10 +48,4 @@ Report run(const Options& options);
 // making any of them.
 std::set<std::string> scenesToVisit();
 
-// What a run over these seeds failed to reach of the scenes to visit. One
-// seed cannot be asked to reach them all: a single-seed run reaches what it
-// reaches, and only its own checks judge it.
-std::vector<std::string> scenesMissed(const std::set<std::string>& toVisit,
-                                      const std::set<std::string>& visited, size_t seedCount);
-
 }  // namespace tandorel::monkey

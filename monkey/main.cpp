@@ -2,55 +2,34 @@
 //
 //   tandorel_monkey [--seeds 1,2,3] [--seed N] [--events N] [--res DIR] [--print-events]
 //
-// Exits non-zero when a seed fails, after printing its events, which the same
-// seed and event count replay exactly.
+// Exits 1 when a seed fails, after printing its events, which the same seed
+// and event count replay exactly; 2, after one line, when the command line
+// cannot be used.
 #include <cstdio>
-#include <cstdlib>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "monkey/CommandLine.h"
 #include "monkey/Monkey.h"
-
-namespace {
-
-std::vector<uint32_t> parseSeeds(const std::string& list) {
-    std::vector<uint32_t> seeds;
-    std::stringstream in(list);
-    std::string item;
-    while (std::getline(in, item, ','))
-        seeds.push_back(static_cast<uint32_t>(std::stoul(item)));
-    return seeds;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     using namespace tandorel::monkey;
-    Options options;
-    std::vector<uint32_t> seeds{1};
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
-        if (arg == "--seeds")
-            seeds = parseSeeds(value());
-        else if (arg == "--seed")
-            seeds = {static_cast<uint32_t>(std::stoul(value()))};
-        else if (arg == "--events")
-            options.events = std::stoi(value());
-        else if (arg == "--res")
-            options.assetRoot = value();
-        else if (arg == "--print-events")
-            options.printEvents = true;
-        else {
-            std::fprintf(stderr, "unknown option %s\n", arg.c_str());
-            return 2;
-        }
+    auto parsed =
+        CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc), TANDOREL_SAMPLE_ASSETS);
+    if (!parsed.commandLine) {
+        std::fprintf(stderr, "tandorel_monkey: %s\n", parsed.error.c_str());
+        return 2;
     }
+    if (parsed.commandLine->help) {
+        std::fputs(CommandLine::usage().c_str(), stdout);
+        return 0;
+    }
+    Options options = parsed.commandLine->options;
+    const std::vector<uint32_t>& seeds = parsed.commandLine->seeds;
 
     std::set<std::string> expected = scenesToVisit();
     std::set<std::string> visited;
-    bool failed = false;
+    size_t failedSeeds = 0;
     for (uint32_t seed : seeds) {
         options.seed = seed;
         Report r = run(options);
@@ -68,7 +47,7 @@ int main(int argc, char** argv) {
             std::printf(" %s %d", method.c_str(), count);
         std::printf("\n");
         if (!r.failures.empty()) {
-            failed = true;
+            ++failedSeeds;
             for (const auto& f : r.failures)
                 std::printf("  FAILED %s\n", f.c_str());
             std::printf("  replay: tandorel_monkey --seed %u --events %d --print-events\n", seed,
@@ -77,11 +56,21 @@ int main(int argc, char** argv) {
                 std::printf("    %s\n", e.c_str());
         }
     }
-    for (const auto& name : scenesMissed(expected, visited, seeds.size())) {
-        failed = true;
-        std::printf("FAILED: no seed reached %s\n", name.c_str());
+    // Several seeds together must reach every scene; what one seed misses
+    // is only told.
+    bool judgeScenes = seeds.size() > 1;
+    std::string missed;
+    for (const auto& name : expected) {
+        if (visited.count(name))
+            continue;
+        if (judgeScenes)
+            std::printf("FAILED: no seed reached %s\n", name.c_str());
+        missed += (missed.empty() ? "" : ", ") + name;
     }
-    std::printf("%zu passed, %zu failed\n", failed ? seeds.size() - 1 : seeds.size(),
-                failed ? size_t{1} : size_t{0});
-    return failed ? 1 : 0;
+    if (!judgeScenes && !missed.empty())
+        std::printf("  not reached by this seed: %s\n", missed.c_str());
+    bool missedScene = judgeScenes && !missed.empty();
+    size_t failed = failedSeeds + (missedScene ? 1 : 0);
+    std::printf("%zu passed, %zu failed\n", seeds.size() - failedSeeds, failed);
+    return failed > 0 ? 1 : 0;
 }

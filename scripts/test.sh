@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the project and runs the whole test suite.
 # With a preset name as argument (sanitize, tsan) it builds and tests that preset instead.
+# TANDOREL_JOBS sets how many jobs run at once (default: the number of cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/jobs.sh
 preset="${1:-default}"
 bash scripts/install-deps.sh
 cmake --preset "$preset" > /dev/null
-cmake --build --preset "$preset" -j "$(nproc)"
+cmake --build --preset "$preset" -j "$jobs"
 ln -sf "build/$preset/compile_commands.json" compile_commands.json
-ctest --preset "$preset" -j "$(nproc)"
+ctest --preset "$preset" -j "$jobs"

@@ -17,6 +17,12 @@ bool readNumber(const std::string& text, float& out) {
     return error == std::errc() && rest == end && out >= 0 && out <= 100000;
 }
 
+bool readSeed(const std::string& text, uint32_t& out) {
+    const char* end = text.data() + text.size();
+    auto [rest, error] = std::from_chars(text.data(), end, out);
+    return !text.empty() && error == std::errc() && rest == end;
+}
+
 // "1280x720"
 bool readSize(const std::string& text, Size& out) {
     size_t x = text.find('x');
@@ -61,6 +67,8 @@ DesktopOptions::Parsed DesktopOptions::parse(const std::vector<std::string>& arg
             options.help = true;
         } else if (name == "--offscreen") {
             options.offscreen = true;
+        } else if (name == "--window") {
+            options.window = true;
         } else if (name == "--phone") {
             options.screen = kPhoneScreen;
         } else if (name == "--cutout") {
@@ -69,7 +77,7 @@ DesktopOptions::Parsed DesktopOptions::parse(const std::vector<std::string>& arg
                 !readNumber(value(), options.cutOut))
                 return fail("--cutout needs a width in points: " + arguments[i]);
         } else if (name == "--size" || name == "--res" || name == "--installed" ||
-                   name == "--script" || name == "--screenshots") {
+                   name == "--script" || name == "--screenshots" || name == "--seed") {
             if (!hasValue)
                 return fail(name + " needs a value");
             const std::string& text = value();
@@ -83,10 +91,17 @@ DesktopOptions::Parsed DesktopOptions::parse(const std::vector<std::string>& arg
                 options.script = text;
             if (name == "--screenshots")
                 options.screenshots = text;
+            uint32_t seed = 0;
+            if (name == "--seed" && !readSeed(text, seed))
+                return fail("--seed needs a whole number from 0 to 4294967295: " + text);
+            if (name == "--seed")
+                options.seed = seed;
         } else {
             return fail("unknown option: " + name);
         }
     }
+    if (options.window && options.offscreen)
+        return fail("--window and --offscreen cannot go together");
     return {options, ""};
 }
 
@@ -99,8 +114,12 @@ std::string DesktopOptions::usage() {
            "  --installed IDS     package ids, comma-separated, that count as installed\n"
            "  --offscreen         draw into memory, without a window (the default without a "
            "display)\n"
-           "  --script FILE       play a session of waits, taps, drags, keys and screenshots\n"
-           "  --screenshots DIR   where the session's screenshots go\n";
+           "  --script FILE       play a session of waits, taps, drags, keys and screenshots,\n"
+           "                      offscreen (see docs/tour-script.md)\n"
+           "  --window            play the script in the window, to watch it\n"
+           "  --screenshots DIR   where the session's screenshots go\n"
+           "  --seed N            seed the app's random numbers: the same script and seed\n"
+           "                      give the same screenshots\n";
 }
 
 }  // namespace engine::desktop

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,8 +21,14 @@ struct DesktopOptions {
     std::vector<std::string> installed;
     // Draws into memory instead of a window.
     bool offscreen = false;
+    // Plays the script in a window, so that its session can be watched; a
+    // script otherwise always plays offscreen.
+    bool window = false;
     // A session to play instead of the user's input.
     std::string script;
+    // Seeds the app's random numbers, so that a session replays exactly; the
+    // C library's numbers without it.
+    std::optional<uint32_t> seed;
     // Where the session's screenshots go.
     std::string screenshots;
     bool help = false;

@@ -16,7 +16,7 @@ TEST(DesktopOptionsTest, ReadsEachOption) {
          {},
          [](const DesktopOptions& o) {
              return o.screen == Size{1280, 720} && o.safeArea() == Rect{0, 0, 1280, 720} &&
-                    !o.offscreen && o.assets.empty() && o.installed.empty();
+                    !o.offscreen && !o.window && !o.seed && o.assets.empty() && o.installed.empty();
          }},
         {"size",
          {"--size", "1920x1080"},
@@ -48,6 +48,13 @@ TEST(DesktopOptionsTest, ReadsEachOption) {
          [](const DesktopOptions& o) {
              return o.assets == "/x/res" && o.script == "t.txt" && o.screenshots == "out";
          }},
+        {"a script watched in the window",
+         {"--script", "t.txt", "--window"},
+         [](const DesktopOptions& o) { return o.window && !o.offscreen; }},
+        {"seed",
+         {"--seed", "4294967295"},
+         [](const DesktopOptions& o) { return o.seed == 4294967295u; }},
+        {"seed zero", {"--seed", "0"}, [](const DesktopOptions& o) { return o.seed == 0u; }},
     };
     for (const Row& row : rows) {
         auto parsed = DesktopOptions::parse(row.arguments);
@@ -58,8 +65,19 @@ TEST(DesktopOptionsTest, ReadsEachOption) {
 
 TEST(DesktopOptionsTest, RefusesWhatItCannotUse) {
     const std::vector<std::string> rows[] = {
-        {"--size", "1280"}, {"--size", "0x720"}, {"--size"},         {"--cutout", "wide"},
-        {"--res"},          {"--window"},        {"--size", "-5x5"},
+        {"--size", "1280"},
+        {"--size", "0x720"},
+        {"--size"},
+        {"--cutout", "wide"},
+        {"--res"},
+        {"--fullscreen"},
+        {"--size", "-5x5"},
+        {"--seed"},
+        {"--seed", "x"},
+        {"--seed", "-1"},
+        {"--seed", "12abc"},
+        {"--seed", "4294967296"},
+        {"--window", "--offscreen"},
     };
     for (const auto& arguments : rows) {
         auto parsed = DesktopOptions::parse(arguments);

@@ -3,27 +3,34 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <random>
 #include <sstream>
 
 #include "engine/AudioEngine.h"
+#include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/HostBridge.h"
 #include "engine/KeyValueStore.h"
 #include "engine/MainThread.h"
 #include "engine/MessageBox.h"
+#include "engine/Random.h"
 #include "engine/TextureCache.h"
 #include "engine/desktop/DesktopHost.h"
 #include "engine/desktop/OffscreenSurface.h"
+#include "engine/desktop/PngFile.h"
 #include "engine/desktop/ScreenFit.h"
 #include "engine/desktop/SdlAudio.h"
 #include "engine/desktop/SdlRenderer.h"
+#include "engine/desktop/StandardErrorFilter.h"
 #include "engine/desktop/TourScript.h"
 
 namespace engine::desktop {
@@ -45,6 +52,40 @@ constexpr Color4 kInterstitialText{255, 255, 255, 255};
 constexpr int kInterstitialFontSize = 36;
 // The simulated cut-out: a black bar on the left edge, a third of the height.
 constexpr Color4 kCutOutColor{0, 0, 0, 255};
+// What the libraries under SDL write on standard error when they find no
+// sound device or no Wayland display; the run says so itself in one line.
+const std::vector<std::string> kLibraryChatter{"ALSA lib ", "error: XDG_RUNTIME_DIR "};
+
+// The clock of a played session: it starts at the moment the run starts and
+// moves on by one frame's time each frame, so that a hold in a script lasts
+// what the script says however fast the frames are drawn. Read from any
+// thread.
+class SessionClock : public ClockSource {
+  public:
+    SessionClock() {
+        WallTime start = wallClock();
+        startMicros_ = start.seconds * 1000000 + start.microseconds;
+    }
+    WallTime now() const override {
+        int64_t micros = startMicros_ + elapsedMicros_.load();
+        return {micros / 1000000, micros % 1000000};
+    }
+    std::tm localTime() const override {
+        std::time_t seconds = static_cast<std::time_t>(now().seconds);
+        std::tm result{};
+        localtime_r(&seconds, &result);
+        return result;
+    }
+    void advance(double seconds) {
+        elapsedSeconds_ += seconds;
+        elapsedMicros_ = std::llround(elapsedSeconds_ * 1e6);
+    }
+
+  private:
+    int64_t startMicros_ = 0;
+    double elapsedSeconds_ = 0;  // main thread
+    std::atomic<int64_t> elapsedMicros_{0};
+};
 
 std::string folderOfAssets(const DesktopOptions& options, const DesktopApp& app) {
     if (options.assets.empty())
@@ -99,11 +140,20 @@ KeyCode keyCodeOf(SDL_Keycode key) {
 // Everything a run sets up, taken down again in the reverse order.
 class Session {
   public:
+    // A script plays offscreen unless it is to be watched in the window.
     Session(const DesktopOptions& options, const DesktopApp& app)
-        : options_(options), app_(app), offscreen_(options.offscreen || hasNoDisplay()) {}
+        : options_(options),
+          app_(app),
+          offscreen_(options.offscreen ||
+                     (!options.window && (!options.script.empty() || hasNoDisplay()))),
+          playsSession_(offscreen_ || !options.script.empty()) {}
 
     ~Session() {
         Director::instance().reset();
+        if (clock_)
+            setClockSource(nullptr);
+        if (options_.seed)
+            setRandomGenerator(nullptr);
         HostBridge::instance().unregisterHostClass(app_.hostClassPath);
         setMessageBoxHandler(nullptr);
         AudioEngine::instance().reset();
@@ -127,8 +177,8 @@ class Session {
         std::vector<TourStep> steps;
         if (!readScript(steps) || !start())
             return 1;
-        if (offscreen_)
-            return runOffscreen(steps);
+        if (playsSession_)
+            return playSession(steps);
         runWindow();
         return 0;
     }
@@ -159,23 +209,48 @@ class Session {
             std::cerr << "no asset folder \"res\" at " << options_.assets << '\n';
             return false;
         }
-        if (SDL_Init(offscreen_ ? 0 : SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            std::cerr << "cannot start SDL: " << SDL_GetError() << '\n';
+        if (!offscreen_ && hasNoDisplay()) {
+            std::cerr << "no display for a window: DISPLAY and WAYLAND_DISPLAY are unset\n";
             return false;
+        }
+        // Offscreen needs none of SDL's subsystems: the software renderer
+        // draws into memory without them.
+        if (!offscreen_) {
+            int started = -1;
+            filterStandardError(
+                [&started] { started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS); },
+                kLibraryChatter);
+            if (started != 0) {
+                std::cerr << "cannot start SDL: " << SDL_GetError() << '\n';
+                return false;
+            }
+            if (!windowCanShow())
+                return false;
         }
         if (!openScreen())
             return false;
 
         auto& files = FileUtils::instance();
         files.setAssetRoot(assets);
-        // An offscreen session starts from a fresh store each time, so that it
-        // always shows the same screens; a window run keeps the user's.
-        std::string data = offscreen_ ? freshTemporaryFolder(app_.name) : userDataFolder(app_.name);
-        if (offscreen_)
+        // A played session starts from a fresh store each time, so that it
+        // always shows the same screens; a window run of the user's keeps
+        // the user's.
+        std::string data =
+            playsSession_ ? freshTemporaryFolder(app_.name) : userDataFolder(app_.name);
+        if (playsSession_)
             temporaryData_ = data;
         files.setWritablePath(data);
         KeyValueStore::instance().setDataFolder(data);
         TextureCache::instance().setKeepPixels(true);
+
+        if (options_.seed) {
+            auto generator = std::make_shared<std::mt19937>(*options_.seed);
+            setRandomGenerator([generator] { return static_cast<uint32_t>((*generator)()); });
+        }
+        if (playsSession_) {
+            clock_ = std::make_shared<SessionClock>();
+            setClockSource(clock_);
+        }
 
         auto& director = Director::instance();
         director.setScreen(options_.screen, options_.safeArea());
@@ -184,7 +259,9 @@ class Session {
         HostBridge::instance().registerHostClass(app_.hostClassPath, host_);
         AudioEngine::instance().setTimeSource([] { return Director::instance().getTotalTime(); });
         if (!offscreen_) {
-            if (auto audio = SdlAudio::open())
+            std::unique_ptr<SdlAudio> audio;
+            filterStandardError([&audio] { audio = SdlAudio::open(); }, kLibraryChatter);
+            if (audio)
                 AudioEngine::instance().setBackend(std::move(audio));
             else
                 std::cerr << "no sound device: running silent\n";
@@ -207,6 +284,23 @@ class Session {
             return false;
         }
         return true;
+    }
+
+    // When no display answers, SDL falls back on a driver of its own that
+    // shows nothing, and the run would go on unseen.
+    bool windowCanShow() const {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        bool invisible = driver != nullptr &&
+                         (std::string(driver) == "offscreen" || std::string(driver) == "dummy");
+        if (!invisible || std::getenv("SDL_VIDEODRIVER") != nullptr)
+            return true;
+        const char* x = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        std::cerr << "cannot open a window: no display answers at "
+                  << (x && *x ? "DISPLAY=" + std::string(x)
+                              : "WAYLAND_DISPLAY=" + std::string(wayland ? wayland : ""))
+                  << '\n';
+        return false;
     }
 
     bool openScreen() {
@@ -249,6 +343,8 @@ class Session {
 
     // One frame of the app, then what the desktop draws over it.
     void frame() {
+        if (clock_)
+            clock_->advance(Director::instance().getAnimationInterval());
         Director::instance().step();
         if (options_.cutOut > 0) {
             Size screen = options_.screen;
@@ -266,7 +362,7 @@ class Session {
         }
     }
 
-    bool finished() const { return host_->quitRequested(); }
+    bool finished() const { return host_->quitRequested() || windowClosed_; }
 
     // A press while the interstitial shows closes it and reaches nobody else.
     void touchBegan(Vec2 point) {
@@ -338,22 +434,50 @@ class Session {
         return true;
     }
 
-    void runWindow() {
+    // Waits until the next frame is due.
+    void keepPace() {
         uint64_t frequency = SDL_GetPerformanceFrequency();
-        uint64_t next = SDL_GetPerformanceCounter();
+        if (nextFrame_ == 0)
+            nextFrame_ = SDL_GetPerformanceCounter();
+        nextFrame_ +=
+            static_cast<uint64_t>(Director::instance().getAnimationInterval() * frequency);
+        uint64_t now = SDL_GetPerformanceCounter();
+        if (now < nextFrame_)
+            SDL_Delay(static_cast<uint32_t>((nextFrame_ - now) * 1000 / frequency));
+        else
+            nextFrame_ = now;  // behind: carry on from here rather than rush to catch up
+    }
+
+    void runWindow() {
         while (handleEvents() && !finished()) {
             frame();
             SDL_RenderPresent(sdlRenderer_);
-            next += static_cast<uint64_t>(Director::instance().getAnimationInterval() * frequency);
-            uint64_t now = SDL_GetPerformanceCounter();
-            if (now < next)
-                SDL_Delay(static_cast<uint32_t>((next - now) * 1000 / frequency));
-            else
-                next = now;  // behind: carry on from here rather than rush to catch up
+            keepPace();
         }
     }
 
-    // --- Offscreen ---------------------------------------------------------------------
+    // While a script plays in the window the window only shows it: the
+    // mouse and the keys are left out, so that the session stays the
+    // script's. Closing the window ends the session.
+    void watchWindow() {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            if (event.type == SDL_QUIT)
+                windowClosed_ = true;
+        }
+    }
+
+    // A frame drawn in the window is shown just before the next is drawn,
+    // so that a screenshot still finds it in the renderer.
+    void showDrawnFrame() {
+        if (!frameDrawn_)
+            return;
+        SDL_RenderPresent(sdlRenderer_);
+        frameDrawn_ = false;
+        keepPace();
+    }
+
+    // --- A played session, offscreen or in the window ---------------------------------
 
     int framesFor(double seconds) const {
         double interval = Director::instance().getAnimationInterval();
@@ -361,15 +485,37 @@ class Session {
     }
 
     void runFrames(int count) {
-        for (int i = 0; i < count && !finished(); ++i)
+        for (int i = 0; i < count && !finished(); ++i) {
+            if (window_ != nullptr) {
+                showDrawnFrame();
+                watchWindow();
+                if (finished())
+                    break;
+            }
             frame();
+            frameDrawn_ = true;
+        }
+    }
+
+    // Offscreen the picture in memory; in the window the window's, at its size.
+    bool writeScreen(const std::string& path) {
+        if (surface_ != nullptr)
+            return surface_->savePng(path);
+        int width = 0, height = 0;
+        if (SDL_GetRendererOutputSize(sdlRenderer_, &width, &height) != 0)
+            return false;
+        std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+        if (SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(),
+                                 width * 4) != 0)
+            return false;
+        return writePng(path, width, height, pixels.data(), width * 4);
     }
 
     bool saveScreenshot(const std::string& name) {
         std::error_code error;
         fs::create_directories(screenshotFolder_, error);
         std::string path = (fs::path(screenshotFolder_) / (name + ".png")).string();
-        if (!surface_->savePng(path)) {
+        if (!writeScreen(path)) {
             std::cerr << "cannot write the screenshot " << path << '\n';
             return false;
         }
@@ -377,7 +523,14 @@ class Session {
         return true;
     }
 
-    int runOffscreen(std::vector<TourStep> steps) {
+    int playSession(std::vector<TourStep> steps) {
+        int result = playSteps(std::move(steps));
+        if (window_ != nullptr)
+            showDrawnFrame();
+        return result;
+    }
+
+    int playSteps(std::vector<TourStep> steps) {
         screenshotFolder_ =
             options_.screenshots.empty()
                 ? (fs::temp_directory_path() / (app_.name + "-screenshots")).string()
@@ -431,7 +584,7 @@ class Session {
                     break;
             }
         }
-        if (finished())
+        if (host_->quitRequested())
             std::cout << "the app quit" << std::endl;
         return 0;
     }
@@ -439,6 +592,10 @@ class Session {
     const DesktopOptions& options_;
     const DesktopApp& app_;
     const bool offscreen_;
+    // Plays steps (a script's, or offscreen a look at the started app)
+    // rather than the user's input.
+    const bool playsSession_;
+    std::shared_ptr<SessionClock> clock_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
     std::unique_ptr<OffscreenSurface> surface_;
@@ -448,6 +605,9 @@ class Session {
     std::string screenshotFolder_;
     bool mouseDown_ = false;
     bool swallowedTouch_ = false;
+    uint64_t nextFrame_ = 0;
+    bool frameDrawn_ = false;
+    bool windowClosed_ = false;
 };
 
 }  // namespace

@@ -22,10 +22,14 @@ struct DesktopApp {
 };
 
 // Runs an app on the workstation. In a window: the mouse is the one touch,
-// Escape and Backspace are the back key, closing the window quits. Offscreen
-// (asked for, or when there is no display): the frames are drawn in memory,
-// the script's session is played frame by frame and its screenshots written.
-// The run ends when the window closes, the app quits or the script ends, and
+// Escape and Backspace are the back key, closing the window quits. A script
+// plays offscreen, or in the window when asked, where the window then only
+// shows it; without a display a run is offscreen and, with no script, looks at
+// the started app for a few seconds. A played session's frames follow one
+// another as fast as they are drawn (in the window at the frame rate), the
+// app's clock moves on by one frame's time a frame, and its screenshots are
+// written. A seed makes the app's random numbers the same in every run. The
+// run ends when the window closes, the app quits or the session ends, and
 // answers the process's exit code (0, or 1 when it could not start).
 int runDesktop(const DesktopOptions& options, const DesktopApp& app);
 

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
+#include "engine/Clock.h"
 #include "engine/ColorLayer.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -20,8 +23,12 @@ namespace fs = std::filesystem;
 constexpr const char* kHostPath = "test/desktop/RunHost";
 constexpr Color4 kGreen{0, 200, 0, 255};
 constexpr Color4 kRed{200, 0, 0, 255};
+constexpr Color4 kBlue{0, 0, 200, 255};
+// A touch held this long by the app's clock turns the screen blue.
+constexpr int64_t kHoldSeconds = 3;
 
-// A screen that turns red at the first touch and asks the host to quit at the back key.
+// A screen that turns red at the first touch, blue when a touch was held for
+// a few seconds, and asks the host to quit at the back key.
 class TouchApp : public Application {
   public:
     bool didFinishLaunching() override {
@@ -29,9 +36,14 @@ class TouchApp : public Application {
         auto layer = ColorLayer::create(kGreen);
         auto listener = TouchListener::create();
         Node* shown = layer.get();
-        listener->onBegan = [shown](Touch&) {
+        listener->onBegan = [this, shown](Touch&) {
             shown->setColor({kRed.r, kRed.g, kRed.b});
+            pressedAt_ = wallClock().seconds;
             return true;
+        };
+        listener->onEnded = [this, shown](Touch&) {
+            if (wallClock().seconds - pressedAt_ >= kHoldSeconds)
+                shown->setColor({kBlue.r, kBlue.g, kBlue.b});
         };
         layer->addTouchListener(listener);
         auto keys = KeyboardListener::create();
@@ -49,6 +61,9 @@ class TouchApp : public Application {
         Director::instance().runWithScene(scene);
         return true;
     }
+
+  private:
+    int64_t pressedAt_ = 0;
 };
 
 class DesktopRunTest : public ::testing::Test {
@@ -64,13 +79,13 @@ class DesktopRunTest : public ::testing::Test {
         fs::remove_all(folder_, ignored);
     }
 
-    int play(const std::string& script) {
+    int play(const std::string& script, bool inWindow = false) {
         std::string path = (fs::path(folder_) / "session.script").string();
         std::ofstream(path) << script;
         DesktopOptions options;
         options.screen = {64, 48};
-        options.offscreen = true;
         options.script = path;
+        options.window = inWindow;
         options.screenshots = shots();
         DesktopApp app{"desktop-run-test", kHostPath, folder_, [this]() -> Application& {
                            app_ = std::make_unique<TouchApp>();
@@ -102,6 +117,60 @@ TEST_F(DesktopRunTest, ScriptedSessionTakesItsScreenshotsAsTheAppChanges) {
     EXPECT_EQ(play("wait 0.1\nshot before\ntap 50% 50%\nshot after\n"), 0);
     EXPECT_EQ(middleOf("before"), kGreen);
     EXPECT_EQ(middleOf("after"), kRed);
+}
+
+// Sets an environment variable, or with no value unsets it, for the life of
+// the object.
+class ScopedVariable {
+  public:
+    ScopedVariable(const char* name, const char* value) : name_(name) {
+        const char* old = std::getenv(name);
+        if (old != nullptr)
+            old_ = old;
+        if (value != nullptr)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedVariable() {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// A display that cannot be reached, and SDL held to it: a run that tried to
+// open a window there would not start.
+TEST_F(DesktopRunTest, ScriptPlaysOffscreenAlsoWithADisplaySet) {
+    ScopedVariable display("DISPLAY", "unreachable.invalid:97");
+    ScopedVariable driver("SDL_VIDEODRIVER", "x11");
+    EXPECT_EQ(play("wait 0.1\nshot shown\n"), 0);
+    EXPECT_TRUE(fs::exists(fs::path(shots()) / "shown.png"));
+}
+
+// SDL would fall back on a video driver that shows nothing, and the session
+// would play unseen.
+TEST_F(DesktopRunTest, WindowThatNoDisplayShowsIsRefused) {
+    ScopedVariable display("DISPLAY", "unreachable.invalid:97");
+    ScopedVariable driver("SDL_VIDEODRIVER", nullptr);
+    // A session bus that is not there, so that SDL's start does not have one
+    // launched for the display.
+    ScopedVariable bus("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
+    EXPECT_EQ(play("wait 0.1\nshot shown\n", true), 1);
+    EXPECT_EQ(app_, nullptr) << "the app was never made";
+}
+
+// Offscreen the frames take far less than their time to draw; the app's
+// clock still sees the hold the script asks for.
+TEST_F(DesktopRunTest, ScriptedHoldLastsItsTimeOnTheAppsClock) {
+    EXPECT_EQ(play("drag 50% 50% 50% 50% 2\nshot short\ndrag 50% 50% 50% 50% 3.5\nshot long\n"), 0);
+    EXPECT_EQ(middleOf("short"), kRed);
+    EXPECT_EQ(middleOf("long"), kBlue);
 }
 
 TEST_F(DesktopRunTest, QuitFromTheAppEndsTheSession) {

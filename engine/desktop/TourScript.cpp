@@ -39,6 +39,41 @@ bool readCoordinate(const std::string& text, TourStep::Coordinate& out) {
     return true;
 }
 
+constexpr const char* kCoordinates =
+    "each coordinate in points from the lower-left corner or a percentage of the screen (50%)";
+
+// The steps there are, for the error of a line that does not read.
+struct StepForm {
+    const char* command;
+    const char* form;
+    const char* detail;  // none for the key step: its detail is the list of names
+};
+constexpr StepForm kSteps[] = {
+    {"wait", "wait SECONDS", "SECONDS from 0 to 86400"},     {"tap", "tap X Y", kCoordinates},
+    {"drag", "drag X1 Y1 X2 Y2 [SECONDS]", kCoordinates},    {"key", "key NAME", nullptr},
+    {"shot", "shot NAME", "NAME a file name without \"/\""},
+};
+
+std::string keyList() {
+    std::string list;
+    for (const KeyName& k : kKeys)
+        list += std::string(list.empty() ? "" : ", ") + k.name;
+    return list;
+}
+
+// What a line starting with `command` must look like: that step's form, or,
+// when no step starts so, every step's.
+std::string formOf(const std::string& command) {
+    std::string all;
+    for (const StepForm& step : kSteps) {
+        if (command == step.command)
+            return std::string(step.form) + ", " +
+                   (step.detail ? step.detail : "NAME one of " + keyList());
+        all += std::string(all.empty() ? "" : "; ") + step.form;
+    }
+    return "the steps are " + all + " (key NAME one of " + keyList() + ")";
+}
+
 bool readStep(const std::vector<std::string>& words, TourStep& step) {
     const std::string& command = words[0];
     size_t count = words.size() - 1;
@@ -91,12 +126,23 @@ TourScript::Parsed TourScript::parse(const std::string& text) {
         if (words.empty())
             continue;
         TourStep step;
-        if (!readStep(words, step))
-            return {std::nullopt,
-                    "line " + std::to_string(number) + ": cannot read \"" + line + "\""};
+        if (!readStep(words, step)) {
+            std::string text;
+            for (const std::string& word : words)
+                text += (text.empty() ? "" : " ") + word;
+            return {std::nullopt, "line " + std::to_string(number) + ": cannot read \"" + text +
+                                      "\": " + formOf(words[0])};
+        }
         steps.push_back(step);
     }
     return {std::move(steps), ""};
+}
+
+std::vector<std::string> TourScript::keyNames() {
+    std::vector<std::string> names;
+    for (const KeyName& k : kKeys)
+        names.push_back(k.name);
+    return names;
 }
 
 }  // namespace engine::desktop

@@ -10,14 +10,9 @@
 namespace engine::desktop {
 
 // A scripted session: what a child does, step by step, and when to take a
-// screenshot. One step a line; "#" starts a comment. A coordinate is in
-// points from the lower-left corner, or a percentage of the screen ("50%").
-//
-//     wait SECONDS
-//     tap X Y
-//     drag X1 Y1 X2 Y2 [SECONDS]     (default 0.3 s)
-//     key back | escape | backspace | enter | space | left | right | up | down
-//     shot NAME                      (NAME.png in the screenshot folder)
+// screenshot. One step a line ("wait", "tap", "drag", "key", "shot"); "#"
+// starts a comment. A coordinate is in points from the lower-left corner, or
+// a percentage of the screen ("50%").
 struct TourStep {
     enum class Kind { Wait, Tap, Drag, Key, Shot };
     // A coordinate given as points or as a part of the screen's side.
@@ -41,12 +36,17 @@ class TourScript {
   public:
     static constexpr double kDefaultDragSeconds = 0.3;
 
-    // The steps of a script's text; an error names the first line it cannot read.
+    // The steps of a script's text. An error names the first line it cannot
+    // read and says what the step must look like, or, for a line that is no
+    // step at all, which steps there are.
     struct Parsed {
         std::optional<std::vector<TourStep>> steps;
         std::string error;
     };
     static Parsed parse(const std::string& text);
+
+    // The names a "key" step takes.
+    static std::vector<std::string> keyNames();
 };
 
 }  // namespace engine::desktop

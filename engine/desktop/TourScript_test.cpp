@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <set>
+
 namespace engine::desktop {
 namespace {
 
@@ -36,26 +39,58 @@ TEST(TourScriptTest, ReadsEveryKindOfStep) {
     EXPECT_EQ(steps[6].name, "start-menu");
 }
 
-TEST(TourScriptTest, NamesTheFirstLineItCannotRead) {
+TEST(TourScriptTest, NamesTheFirstLineItCannotReadAndWhatItMustLookLike) {
     struct Row {
         const char* script;
         const char* line;
+        const char* hint;
     };
     const Row rows[] = {
-        {"wait\n", "line 1"},
-        {"wait 1\nwait -2\n", "line 2"},
-        {"wait 1\n\nwait soon\n", "line 3"},
-        {"tap 10\n", "line 1"},
-        {"tap 10 x%\n", "line 1"},
-        {"key home\n", "line 1"},
-        {"shot ../escape\n", "line 1"},
-        {"jump 1 2\n", "line 1"},
-        {"drag 1 2 3\n", "line 1"},
+        {"wait\n", "line 1", "wait SECONDS, SECONDS from 0"},
+        {"wait 1\nwait -2\n", "line 2", "wait SECONDS"},
+        {"wait 1\n\nwait soon\n", "line 3", "wait SECONDS"},
+        {"tap 10\n", "line 1", "tap X Y, each coordinate"},
+        {"tap 10 x%\n", "line 1", "tap X Y"},
+        {"key home\n", "line 1", "key NAME, NAME one of back, escape, backspace"},
+        {"shot ../escape\n", "line 1", "shot NAME, NAME a file name"},
+        {"drag 1 2 3\n", "line 1", "drag X1 Y1 X2 Y2 [SECONDS]"},
+        {"wait 1\njump 1 2  # hop\n", "line 2: cannot read \"jump 1 2\"",
+         "the steps are wait SECONDS; tap X Y; drag X1 Y1 X2 Y2 [SECONDS]; key NAME; shot NAME"},
+        {"Wait 1\n", "line 1", "the steps are wait SECONDS"},
     };
     for (const Row& row : rows) {
         auto parsed = TourScript::parse(row.script);
         EXPECT_FALSE(parsed.steps) << row.script;
         EXPECT_NE(parsed.error.find(row.line), std::string::npos) << row.script << parsed.error;
+        EXPECT_NE(parsed.error.find(row.hint), std::string::npos) << row.script << parsed.error;
+        EXPECT_EQ(parsed.error.find('\n'), std::string::npos) << "one line: " << parsed.error;
+    }
+}
+
+// The language's page shows an example of every step and every key name, and
+// the example reads.
+TEST(TourScriptTest, DocumentedExampleUsesEveryStepAndKey) {
+    std::ifstream file(TOUR_SCRIPT_DOC);
+    ASSERT_TRUE(file) << TOUR_SCRIPT_DOC;
+    std::string page((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string fence = "```\n";
+    size_t start = page.find(fence);
+    ASSERT_NE(start, std::string::npos) << "the page has an example block";
+    start += fence.size();
+    size_t end = page.find(fence, start);
+    ASSERT_NE(end, std::string::npos);
+
+    const std::string example = page.substr(start, end - start);
+    auto parsed = TourScript::parse(example);
+    ASSERT_TRUE(parsed.steps) << parsed.error;
+    std::set<TourStep::Kind> kinds;
+    for (const TourStep& step : *parsed.steps)
+        kinds.insert(step.kind);
+    EXPECT_EQ(kinds.size(), 5u) << "wait, tap, drag, key and shot";
+    for (const std::string& name : TourScript::keyNames()) {
+        EXPECT_NE(example.find("key " + name + "\n"), std::string::npos)
+            << "the example presses " << name;
+        EXPECT_NE(page.find("`" + name + "`"), std::string::npos) << "the page explains " << name;
     }
 }
 

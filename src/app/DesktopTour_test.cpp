@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "app/AdmobHelper.h"
 #include "app/GameApp.h"
@@ -41,6 +42,24 @@ class DesktopTourTest : public ::testing::Test {
         return {p[0], p[1], p[2]};
     }
 
+    // Plays a script on the sample asset folder, its screenshots into `shots`.
+    int play(const std::string& scriptPath, const std::string& shots,
+             std::optional<uint32_t> seed = std::nullopt) const {
+        engine::desktop::DesktopOptions options;
+        options.script = scriptPath;
+        options.screenshots = shots;
+        options.seed = seed;
+        engine::desktop::DesktopApp app{"tandorel-tour-test", HostActivityClassName,
+                                        SAMPLE_ASSETS_DIR,
+                                        []() -> engine::Application& { return nativeEntry(); }};
+        return engine::desktop::runDesktop(options, app);
+    }
+
+    std::string bytesOf(const fs::path& file) const {
+        std::ifstream in(file, std::ios::binary);
+        return {(std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()};
+    }
+
     static bool near(Pixel a, Pixel b) {
         return std::abs(a.r - b.r) < 24 && std::abs(a.g - b.g) < 24 && std::abs(a.b - b.b) < 24;
     }
@@ -49,13 +68,7 @@ class DesktopTourTest : public ::testing::Test {
 };
 
 TEST_F(DesktopTourTest, ScreenshotsShowEachScreenOfTheTour) {
-    engine::desktop::DesktopOptions options;
-    options.offscreen = true;
-    options.script = TOUR_SCRIPT;
-    options.screenshots = folder_;
-    engine::desktop::DesktopApp app{"tandorel-tour-test", HostActivityClassName, SAMPLE_ASSETS_DIR,
-                                    []() -> engine::Application& { return nativeEntry(); }};
-    ASSERT_EQ(engine::desktop::runDesktop(options, app), 0);
+    ASSERT_EQ(play(TOUR_SCRIPT, folder_), 0);
 
     // The splash's bright disc fills the middle of the screen.
     constexpr Pixel kSplashDisc{255, 214, 102};
@@ -73,6 +86,29 @@ TEST_F(DesktopTourTest, ScreenshotsShowEachScreenOfTheTour) {
               near(at("3-settings", x, 52), {255, 0, 0});
     EXPECT_TRUE(red);
     EXPECT_TRUE(near(at("4-start-menu-again", kGearX, kGearY), kGearHub));
+}
+
+// The games button opens a random game, and the game's round is laid out by
+// random draws: with one seed, two runs show the same screens to the byte.
+TEST_F(DesktopTourTest, SameSeedGivesTheSameScreenshots) {
+    const fs::path script = fs::path(folder_) / "game.script";
+    std::ofstream(script) << "wait 4.5\n"
+                             "shot menu\n"
+                             "tap 10.3% 21%  # the games button\n"
+                             "wait 2\n"
+                             "shot game\n"
+                             "wait 3\n"
+                             "shot later\n";
+    const fs::path first = fs::path(folder_) / "first", second = fs::path(folder_) / "second";
+    ASSERT_EQ(play(script.string(), first.string(), 20260615), 0);
+    ASSERT_EQ(play(script.string(), second.string(), 20260615), 0);
+    for (const char* shot : {"menu.png", "game.png", "later.png"}) {
+        std::string bytes = bytesOf(first / shot);
+        EXPECT_FALSE(bytes.empty()) << shot;
+        EXPECT_TRUE(bytes == bytesOf(second / shot)) << shot << " differs between the runs";
+    }
+    EXPECT_FALSE(bytesOf(first / "menu.png") == bytesOf(first / "game.png"))
+        << "the games button opened a game";
 }
 
 }  // namespace

@@ -320,6 +320,7 @@ bool HarvestFruitGameScene::touchBegan(engine::Touch& touch) {
         engine::Node* fruit = frame.piece(j);
         if (fruit != nullptr && fruit->getBoundingBox().containsPoint(touch.getLocation())) {
             selectedIndex = j;
+            pickUpPosition = fruit->getPosition();
             break;
         }
     }
@@ -333,7 +334,7 @@ void HarvestFruitGameScene::touchMoved(engine::Touch& touch) {
         fruit->setPosition(fruit->getPosition() + touch.getDelta());
 }
 
-void HarvestFruitGameScene::touchEnded(engine::Touch& touch) {
+void HarvestFruitGameScene::touchEnded(engine::Touch&) {
     if (!frame.isTouchable() || selectedIndex < 0)
         return;
     const int index = selectedIndex;
@@ -360,8 +361,9 @@ void HarvestFruitGameScene::touchEnded(engine::Touch& touch) {
             }
         } else {
             GameApp::playSound(kWrongSound, true);
-            fruit->setPosition(fruit->getPosition() +
-                               (touch.getStartLocation() - touch.getLocation()));
+            // The fruit followed only the moves: it goes back to where it
+            // was picked up, wherever the finger lifted or was cancelled.
+            fruit->setPosition(pickUpPosition);
         }
     }
     selectedIndex = -1;

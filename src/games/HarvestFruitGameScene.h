@@ -71,6 +71,8 @@ class HarvestFruitGameScene : public engine::Layer {
     std::array<engine::Vec2, kSlotsPerBucket> bucketSlots;
     std::array<engine::Vec2, kBucketCount> bucketPositions;
     int selectedIndex = -1;
+    // Where the dragged fruit hung when the touch began.
+    engine::Vec2 pickUpPosition;
     GameFrame frame;
 };
 

@@ -214,6 +214,19 @@ TEST_F(HouseGame, AnObjectWithItsCentreJustInsideItsRoomFliesToItsSlot) {
     EXPECT_FLOAT_EQ(next->getScale(), 201.6f / 80);
 }
 
+TEST_F(HouseGame, AnObjectKeepsItsPlaceAndSizeOnScreenWhenItEntersItsRoom) {
+    start();
+    harness.advanceSeconds(1.0);
+    engine::Sprite* piece = sortingPiece(harness, 3);
+    engine::Sprite* room = sortingTarget(harness, ownRoom(3));
+    harness.press(piece->getPosition());
+    harness.move(room->getPosition() + Vec2(40, -25));
+    const engine::Rect before = engine::testing::Harness::screenBox(piece);
+    harness.release(room->getPosition());
+    ASSERT_EQ(piece->getParent(), room);
+    EXPECT_TRUE(testing::sameBox(engine::testing::Harness::screenBox(piece), before));
+}
+
 TEST_F(HouseGame, ADropDuringAPulseIsJudgedAgainstTheEnlargedRoom) {
     writeSetting(settings::kVoiceEnabled, false);
     start();

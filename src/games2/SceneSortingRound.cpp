@@ -11,6 +11,7 @@
 #include "engine/IntervalActions.h"
 #include "engine/Random.h"
 #include "engine/Sprite.h"
+#include "games2/frame/Reparent.h"
 #include "games2/frame/SecondFrameSettings.h"
 
 namespace tandorel {
@@ -163,15 +164,15 @@ void SceneSortingRound::buildColumn() {
     const engine::Size screen = frame->getVisibleSize();
     const Column column = columnLayout(screen);
     visibleCount = column.visibleCount;
+    columnCell = column.cell;
     const int shown = std::min(static_cast<int>(pieceCodes.size()), visibleCount);
     for (int i = 0; i < shown; ++i) {
         const int code = pieceCodes[i];
         auto piece = engine::Sprite::create(piecePicture(code));
         piece->setPosition(column.place(screen, i));
-        float scale = column.cell / largerSide(piece->getContentSize());
         frame->getGameNode().addChild(piece, kColumnZ + pieceOf(code),
                                       frame->getSettings().pieceTagBase + i);
-        growTo(*piece, scale);
+        growTo(*piece, placeScale(*piece));
     }
 }
 
@@ -224,7 +225,7 @@ void SceneSortingRound::rightDrop(int index, engine::Node& piece, engine::Node& 
     const int code = pieceCodes[index];
     frame->setPlacedCount(frame->getPlacedCount() + 1);
     frame->showRightSparkle(piece.getPosition());
-    refill(piece.getPosition() + frame->getDropReturnOffset(), piece);
+    refill(frame->getPickUpPosition());
     flyIntoScene(piece, target, code);
     frame->playRightSoundSoon();
     if (frame->getPlacedCount() >= kLoosePieces) {
@@ -236,28 +237,27 @@ void SceneSortingRound::rightDrop(int index, engine::Node& piece, engine::Node& 
     }
 }
 
-void SceneSortingRound::refill(engine::Vec2 place, const engine::Node& dropped) {
+void SceneSortingRound::refill(engine::Vec2 place) {
     const int next = frame->getPlacedCount() + visibleCount - 1;
     if (next >= static_cast<int>(pieceCodes.size()))
         return;
     const int code = pieceCodes[next];
     auto piece = engine::Sprite::create(piecePicture(code));
     piece->setPosition(place);
-    float scale = largerSide(dropped.getBoundingBox().size) / largerSide(piece->getContentSize());
     frame->getGameNode().addChild(piece, kColumnZ + pieceOf(code),
                                   frame->getSettings().pieceTagBase + next);
-    growTo(*piece, scale);
+    // A refill ends at the size of every other piece, not at the dropped
+    // one's, which is smaller while that piece is still popping in.
+    growTo(*piece, placeScale(*piece));
+}
+
+float SceneSortingRound::placeScale(const engine::Node& piece) const {
+    return columnCell / largerSide(piece.getContentSize());
 }
 
 void SceneSortingRound::flyIntoScene(engine::Node& piece, engine::Node& scene, int code) {
-    engine::RefPtr<engine::Node> keep(&piece);
-    engine::Node& gameNode = frame->getGameNode();
-    const engine::Vec2 onScreen = gameNode.convertToWorldSpace(piece.getPosition());
-    const int z = piece.getLocalZOrder() - kSinkIntoScene;
     // Its grow-in stops here, so that it cannot undo the scale it flies to.
-    gameNode.removeChild(&piece, true);
-    piece.setPosition(scene.convertToNodeSpace(onScreen));
-    scene.addChild(keep, z, piece.getTag());
+    reparentInPlace(piece, scene, piece.getLocalZOrder() - kSinkIntoScene, true);
     piece.setRotation(0);
     const int s = sceneOf(code);
     piece.runAction(engine::Spawn::create({

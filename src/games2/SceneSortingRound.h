@@ -92,7 +92,9 @@ class SceneSortingRound {
     void preDraw();
     engine::Node* targetOf(int index) const;
     void rightDrop(int index, engine::Node& piece, engine::Node& target);
-    void refill(engine::Vec2 place, const engine::Node& dropped);
+    void refill(engine::Vec2 place);
+    // The scale at which a piece fills a place of the column.
+    float placeScale(const engine::Node& piece) const;
     void flyIntoScene(engine::Node& piece, engine::Node& scene, int code);
     void shrinkScenes();
     int sceneTag(int scene) const;
@@ -103,6 +105,7 @@ class SceneSortingRound {
     std::vector<int> sceneOrder;
     std::vector<int> pieceCodes;
     int visibleCount = 0;
+    float columnCell = 0;
 };
 
 }  // namespace tandorel

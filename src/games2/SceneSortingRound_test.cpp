@@ -17,6 +17,7 @@
 #include "games2/SeasonGameScene.h"
 #include "games2/WeatherGameScene.h"
 #include "testing/GameTesting.h"
+#include "testing/SortingTesting.h"
 
 namespace tandorel {
 namespace {
@@ -336,6 +337,63 @@ TEST(SceneSortingRound, APiecePlacedWhileGrowingInEndsAtItsScenesScale) {
         EXPECT_FLOAT_EQ(growing->getScaleX(), 0.9f / 1.6f) << game.name;
         EXPECT_FLOAT_EQ(growing->getScaleY(), 1) << game.name;
         EXPECT_EQ(growing->getPosition(), game.table.scenes[s].spots[p]) << game.name;
+    }
+}
+
+TEST(SceneSortingRound, ARefillOfAPieceDroppedWhilePoppingInEndsAtEveryPiecesSizeAndPlace) {
+    for (const Game& game : kGames) {
+        engine::testing::Harness harness({1920, 1080});
+        registerPictures(game.table);
+        harness.setRandomSeed(4);
+        harness.runScene(game.createScene());
+        harness.advanceSeconds(1.1);
+        Round round = readRound(harness, game.table);
+        const float cell = SceneSortingRound::columnLayout({1920, 1080}).cell;
+        ASSERT_FLOAT_EQ(cell, 216) << game.name;
+        const Vec2 place = columnPiece(round, 0)->getPosition();
+        placeRightly(harness, round, columnPiece(round, 0), game.table);
+        // The fifth piece has just appeared in the freed place. It is
+        // dropped on its scene 0.05 s later, and the system cancels the
+        // touch far from the finger.
+        engine::Node* popping = columnPiece(round, 4);
+        ASSERT_NE(popping, nullptr) << game.name;
+        const int s = pieceOf(popping, game.table).first;
+        harness.press(place);
+        harness.move(round.scenes[s]->getPosition());
+        harness.cancel({1910, 10});
+        ASSERT_EQ(popping->getParent(), round.scenes[s]) << game.name;
+
+        engine::Node* refill = columnPiece(round, 5);
+        ASSERT_NE(refill, nullptr) << game.name;
+        EXPECT_NEAR(refill->getPositionX(), place.x, 1e-3) << game.name;
+        EXPECT_NEAR(refill->getPositionY(), place.y, 1e-3) << game.name;
+        harness.advanceSeconds(1.1);
+        for (int i : {1, 5}) {
+            const engine::Size shown =
+                engine::testing::Harness::screenBox(columnPiece(round, i)).size;
+            EXPECT_NEAR(std::max(shown.width, shown.height), cell, 1e-3)
+                << game.name << " piece " << i;
+        }
+    }
+}
+
+TEST(SceneSortingRound, APieceKeepsItsPlaceAndSizeOnScreenWhenItEntersItsScene) {
+    for (const Game& game : kGames) {
+        engine::testing::Harness harness({1280, 720});
+        registerPictures(game.table);
+        harness.setRandomSeed(6);
+        harness.runScene(game.createScene());
+        harness.advanceSeconds(1.1);
+        Round round = readRound(harness, game.table);
+        engine::Node* piece = columnPiece(round, 1);
+        const int s = pieceOf(piece, game.table).first;
+        harness.press(piece->getPosition());
+        harness.move(round.scenes[s]->getPosition() + Vec2(7, -30));
+        const engine::Rect before = engine::testing::Harness::screenBox(piece);
+        harness.release(round.scenes[s]->getPosition());
+        ASSERT_EQ(piece->getParent(), round.scenes[s]) << game.name;
+        EXPECT_TRUE(tandorel::testing::sameBox(engine::testing::Harness::screenBox(piece), before))
+            << game.name;
     }
 }
 

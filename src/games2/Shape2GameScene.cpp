@@ -372,7 +372,7 @@ void Shape2GameScene::rightDrop(engine::Node& object, engine::Node& box) {
     if (placed + kCellCount <= count) {
         const int next = placed + kCellCount - 1;
         auto refill = engine::Sprite::create(objectPicture(objectCodes[next]));
-        refill->setPosition(where + frame.getDropReturnOffset());
+        refill->setPosition(frame.getPickUpPosition());
         refill->setScale(0);
         frame.getGameNode().addChild(refill, kWaitingZ, frame.getSettings().pieceTagBase + next);
         growTo(*refill, frame.getItemScale());

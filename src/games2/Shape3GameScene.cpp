@@ -12,6 +12,7 @@
 #include "engine/IntervalActions.h"
 #include "engine/Random.h"
 #include "games2/Shape2GameScene.h"
+#include "games2/frame/Reparent.h"
 
 namespace tandorel {
 namespace {
@@ -185,7 +186,6 @@ void Shape3GameScene::addDoors(int count) {
 }
 
 void Shape3GameScene::rightDrop(engine::Node& shape, engine::Node& door) {
-    const engine::Vec2 where = shape.getPosition();
     shape.runAction(engine::Spawn::create({
         engine::ScaleTo::create(kPostSeconds, 0),
         engine::RotateBy::create(kPostSeconds, kPostTurn),
@@ -200,7 +200,7 @@ void Shape3GameScene::rightDrop(engine::Node& shape, engine::Node& door) {
     Shape2GameScene::playRightSoundSoon(frame, shape);
     const int count = static_cast<int>(objectCodes.size());
     if (placed + kSpotCount <= count)
-        addShape(placed + kSpotCount - 1, where + frame.getDropReturnOffset());
+        addShape(placed + kSpotCount - 1, frame.getPickUpPosition());
     if (placed < count)
         return;
     if (frame.isFirstRound()) {
@@ -228,16 +228,11 @@ void Shape3GameScene::shrinkDoors() {
 }
 
 void Shape3GameScene::flyOff() {
-    const engine::Size picture = spaceship->getContentSize();
+    // The doors go into the ship where they stand, at the size they show,
+    // and fly and turn with it from there.
     for (int d = 0; d < static_cast<int>(chosenShapes.size()); ++d) {
-        engine::Node* found = frame.target(d);
-        if (found == nullptr)
-            continue;
-        engine::RefPtr<engine::Node> door(found);
-        frame.getGameNode().removeChild(found, false);
-        door->setPosition(engine::Vec2{picture.width / 2, picture.height / 2} +
-                          kDoorOffsets[d] * shipScaleNow);
-        spaceship->addChild(door);
+        if (engine::Node* door = frame.target(d))
+            reparentInPlace(*door, *spaceship, door->getLocalZOrder(), false);
     }
     const float side = engine::random32() % 2 == 1 ? -1.0f : 1.0f;
     const engine::Size screen = frame.getVisibleSize();

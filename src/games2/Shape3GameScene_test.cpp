@@ -7,11 +7,10 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
-#include "engine/FileUtils.h"
 #include "engine/Sprite.h"
 #include "engine/testing/Harness.h"
-#include "engine/testing/TestPng.h"
 #include "shell/GameRegistry.h"
 #include "testing/GameTesting.h"
 #include "testing/SortingTesting.h"
@@ -29,19 +28,6 @@ const char* const kNames[4] = {"circle", "square", "star", "triangle"};
 constexpr engine::Size kScreen{1920, 1080};
 // A ship 400 x 600 is held by the screen's height: 0.9 x 1080 / 600.
 constexpr float kShip = 1.62f;
-
-void registerPictures() {
-    auto& files = engine::FileUtils::instance();
-    files.addMemoryFile("res/shape3/spaceship.png", engine::testing::solidPng(400, 600));
-    for (const char* name : kNames) {
-        files.addMemoryFile("res/shape3/box_" + std::string(name) + ".png",
-                            engine::testing::solidPng(80, 60));
-        for (int m = 0; m < 10; ++m)
-            files.addMemoryFile(
-                "res/shape3/" + std::string(name) + "_" + std::to_string(m) + ".png",
-                engine::testing::solidPng(40, 40));
-    }
-}
 
 std::string pictureOf(int code) {
     return "res/shape3/" + std::string(kNames[code / 10]) + "_" + std::to_string(code % 10) +
@@ -72,7 +58,7 @@ class Shape3Game : public ::testing::Test {
     void start(uint32_t seed = 1) {
         screen.reset();
         screen.emplace(kScreen);
-        registerPictures();
+        testing::registerSpaceshipPictures();
         harness().setRandomSeed(seed);
         scene = Shape3GameScene::createScene();
         game = static_cast<Shape3GameScene*>(scene->getChildren().front().get());
@@ -231,8 +217,9 @@ TEST_F(Shape3Game, EightRefillsThenTheShipFliesOffWithItsDoors) {
         for (int d = 0; d < 3; ++d)
             EXPECT_EQ(ship->getParent()->getChildByTag(101 + d), nullptr) << seed;
         ASSERT_EQ(ship->getChildrenCount(), 3u) << seed;
+        // Inside the ship, whose scale they now share.
         for (const auto& door : ship->getChildren())
-            EXPECT_FLOAT_EQ(door->getScale(), kShip);
+            EXPECT_FLOAT_EQ(door->getScale(), 1);
         harness().advanceSeconds(2.5);
         const float side = ship->getRotation() / 70;
         EXPECT_TRUE(side == 1 || side == -1) << ship->getRotation();
@@ -240,6 +227,58 @@ TEST_F(Shape3Game, EightRefillsThenTheShipFliesOffWithItsDoors) {
         EXPECT_NEAR(ship->getPositionY(), 540 + 1.1f * 1080, 1e-2) << seed;
         EXPECT_TRUE(testing::showsEndDialog(harness())) << seed;
         EXPECT_EQ(countEffects("res/snd/win.wav"), 1) << seed;
+    }
+}
+
+TEST_F(Shape3Game, TheDoorsBoardTheShipWhereTheyStandAtTheirSizeAndFlyWithIt) {
+    start(2);
+    harness().advanceSeconds(1.0);
+    ASSERT_EQ(placeAll(), 10);
+    harness().advanceSeconds(1.7);
+    engine::Sprite* ship = game->getSpaceship();
+    std::vector<engine::RefPtr<engine::Node>> doors;
+    for (int d = 0; d < 3; ++d)
+        doors.emplace_back(sortingTarget(harness(), d));
+    // Each frame: whether the doors are in the ship, and their boxes on the screen.
+    struct Seen {
+        bool inShip;
+        std::vector<engine::Rect> boxes;
+    };
+    std::vector<Seen> frames;
+    harness().setFrameObserver([&] {
+        Seen seen{doors[0]->getParent() == ship, {}};
+        for (const auto& door : doors)
+            seen.boxes.push_back(engine::testing::Harness::screenBox(door.get()));
+        frames.push_back(seen);
+    });
+    for (int i = 0; i < 18; ++i) {
+        if (sortingPiece(harness(), i) != nullptr) {
+            dropOnOwnDoor(i);
+            harness().advanceSeconds(0.2);
+        }
+    }
+    harness().advanceSeconds(0.7);
+    harness().setFrameObserver(nullptr);
+    const auto boarded =
+        std::find_if(frames.begin(), frames.end(), [](const Seen& seen) { return seen.inShip; });
+    ASSERT_NE(boarded, frames.end());
+    ASSERT_NE(boarded, frames.begin());
+    const Seen& before = *(boarded - 1);
+    ASSERT_FALSE(before.inShip);
+    for (int d = 0; d < 3; ++d) {
+        ASSERT_EQ(doors[d]->getParent(), ship) << d;
+        EXPECT_TRUE(testing::sameBox(boarded->boxes[d], before.boxes[d])) << "door " << d;
+    }
+    // Out in the flight, each door still sits at its place on the ship.
+    harness().advanceSeconds(1.5);
+    ASSERT_NE(ship->getRotation(), 0);
+    const engine::Size picture = ship->getContentSize();
+    for (int d = 0; d < 3; ++d) {
+        const Vec2 onShip = ship->convertToWorldSpace(Vec2(picture.width / 2, picture.height / 2) +
+                                                      Shape3GameScene::doorOffset(d));
+        const Vec2 shown = engine::testing::Harness::screenCenter(doors[d].get());
+        EXPECT_NEAR(shown.x, onShip.x, 1e-2) << "door " << d;
+        EXPECT_NEAR(shown.y, onShip.y, 1e-2) << "door " << d;
     }
 }
 

@@ -3,11 +3,16 @@
 // Helpers for the tests of the sorting games: the round's pieces and targets
 // as a child sees them, and a drag of a piece onto a target.
 
+#include <gtest/gtest.h>
+
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "engine/FileUtils.h"
 #include "engine/Sprite.h"
 #include "engine/testing/Harness.h"
+#include "engine/testing/TestPng.h"
 
 namespace tandorel::testing {
 
@@ -71,6 +76,36 @@ inline bool placeNextPiece(engine::testing::Harness& harness, const std::string&
         }
     }
     return false;
+}
+
+// Whether two boxes on the screen are the same, to a hundredth of a point.
+inline ::testing::AssertionResult sameBox(const engine::Rect& a, const engine::Rect& b) {
+    const float tolerance = 1e-2f;
+    if (std::abs(a.origin.x - b.origin.x) <= tolerance &&
+        std::abs(a.origin.y - b.origin.y) <= tolerance &&
+        std::abs(a.size.width - b.size.width) <= tolerance &&
+        std::abs(a.size.height - b.size.height) <= tolerance)
+        return ::testing::AssertionSuccess();
+    auto text = [](const engine::Rect& r) {
+        return "(" + std::to_string(r.origin.x) + ", " + std::to_string(r.origin.y) + ") " +
+               std::to_string(r.size.width) + " x " + std::to_string(r.size.height);
+    };
+    return ::testing::AssertionFailure() << text(a) << " is not " << text(b);
+}
+
+// The spaceship game's pictures in the art's proportions: a ship 400 x 600,
+// doors 80 x 60 and shapes 40 x 40.
+inline void registerSpaceshipPictures() {
+    auto& files = engine::FileUtils::instance();
+    files.addMemoryFile("res/shape3/spaceship.png", engine::testing::solidPng(400, 600));
+    for (const char* name : {"circle", "square", "star", "triangle"}) {
+        files.addMemoryFile("res/shape3/box_" + std::string(name) + ".png",
+                            engine::testing::solidPng(80, 60));
+        for (int m = 0; m < 10; ++m)
+            files.addMemoryFile(
+                "res/shape3/" + std::string(name) + "_" + std::to_string(m) + ".png",
+                engine::testing::solidPng(40, 40));
+    }
 }
 
 }  // namespace tandorel::testing

@@ -170,14 +170,9 @@ engine::RefPtr<AlphabetTestScene> AlphabetTestScene::create() {
 }
 
 AlphabetTestScene::AlphabetTestScene()
-    : frame(*this, [this] {
-          FrameSettings settings = testFrameSettings(TestGame::AlphabetTest);
-          settings.gameName = kName;
-          settings.createScene = &AlphabetTestScene::createScene;
-          // The scene claims every touch and judges it when it ends.
-          settings.tap = TapRules{.ended = [this](engine::Touch& t) { judgeTap(t); }};
-          return settings;
-      }()) {}
+    // The scene claims every touch and judges it when it ends.
+    : frame(*this, testFrameSettings(TestGame::AlphabetTest, kName, &AlphabetTestScene::createScene,
+                                     {.ended = [this](engine::Touch& t) { judgeTap(t); }})) {}
 
 bool AlphabetTestScene::init() {
     if (!Layer::init())

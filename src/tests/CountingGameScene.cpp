@@ -414,15 +414,9 @@ engine::RefPtr<CountingGameScene> CountingGameScene::create() {
     return engine::createNode<CountingGameScene>();
 }
 
-CountingGameScene::CountingGameScene() : frame(*this, frameSettings()) {}
-
-FrameSettings CountingGameScene::frameSettings() {
-    FrameSettings settings = testFrameSettings(TestGame::CountingTest);
-    settings.gameName = kName;
-    settings.createScene = &CountingGameScene::createScene;
-    settings.tap = TapRules{.ended = [this](engine::Touch& t) { countTap(t); }};
-    return settings;
-}
+CountingGameScene::CountingGameScene()
+    : frame(*this, testFrameSettings(TestGame::CountingTest, kName, &CountingGameScene::createScene,
+                                     {.ended = [this](engine::Touch& t) { countTap(t); }})) {}
 
 bool CountingGameScene::init() {
     if (!Layer::init())

@@ -68,7 +68,6 @@ class CountingGameScene : public engine::Layer {
     void unloadData(int) {}
 
   private:
-    FrameSettings frameSettings();
     void readLists();
     void addObject(int i);
     void drawChoices();

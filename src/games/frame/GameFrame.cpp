@@ -403,6 +403,7 @@ bool GameFrame::touchBegan(engine::Touch& touch) {
         if (p != nullptr && p->getBoundingBox().containsPoint(touch.getLocation())) {
             p->setLocalZOrder(settings.pickZ.apply(p->getLocalZOrder()));
             selectedIndex = i;
+            pickUpPosition = p->getPosition();
         }
     }
     return true;
@@ -415,28 +416,29 @@ void GameFrame::touchMoved(engine::Touch& touch) {
         p->setPosition(p->getPosition() + touch.getDelta());
 }
 
-void GameFrame::touchEnded(engine::Touch& touch) {
+void GameFrame::touchEnded(engine::Touch&) {
     if (!touchable || selectedIndex < 0)
         return;
     int index = selectedIndex;
-    dropReturnOffset = touch.getStartLocation() - touch.getLocation();
     engine::Node* p = piece(index);
     engine::Node* t = settings.drag.targetOf(index);
     if (p != nullptr && t != nullptr && settings.drag.isRightDrop(*p, *t)) {
         p->setTag(p->getTag() + settings.placedTagOffset);
         settings.drag.rightAction(index, *p, *t);
     } else {
-        wrongDrop(p, touch);
+        wrongDrop(p);
     }
     selectedIndex = -1;
 }
 
-void GameFrame::wrongDrop(engine::Node* p, const engine::Touch& touch) {
+void GameFrame::wrongDrop(engine::Node* p) {
     playWrongSound();
     // A piece the game has taken away meanwhile has nowhere to go back to.
     if (p == nullptr)
         return;
-    p->setPosition(p->getPosition() + (touch.getStartLocation() - touch.getLocation()));
+    // The piece followed only the moves, so the way back is taken from where
+    // it was picked up, not from where the finger lifted or was cancelled.
+    p->setPosition(pickUpPosition);
     p->setLocalZOrder(settings.returnZ.apply(p->getLocalZOrder()));
 }
 

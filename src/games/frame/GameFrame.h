@@ -157,9 +157,9 @@ class GameFrame {
     float getItemScale() const { return itemScale; }
     void setItemScale(float scale) { itemScale = scale; }
     int getPlacedCount() const { return placedCount; }
-    // While a drop is judged: the touch's start location minus its location,
-    // which added to the piece's position gives where it was picked up.
-    engine::Vec2 getDropReturnOffset() const { return dropReturnOffset; }
+    // While a drop is judged: where the dragged piece lay when the touch
+    // began, in `gameNode`'s space.
+    engine::Vec2 getPickUpPosition() const { return pickUpPosition; }
     // True from creation until a game of several rounds clears it.
     bool isFirstRound() const { return firstRound; }
     void setFirstRound(bool first) { firstRound = first; }
@@ -190,7 +190,7 @@ class GameFrame {
     bool touchBegan(engine::Touch& touch);
     void touchMoved(engine::Touch& touch);
     void touchEnded(engine::Touch& touch);
-    void wrongDrop(engine::Node* piece, const engine::Touch& touch);
+    void wrongDrop(engine::Node* piece);
     const LanguageRow& language() const;
 
     engine::Layer* layer;
@@ -206,7 +206,7 @@ class GameFrame {
     float itemScale = -1;
     int placedCount = 0;
     bool firstRound = true;
-    engine::Vec2 dropReturnOffset;
+    engine::Vec2 pickUpPosition;
 };
 
 }  // namespace tandorel

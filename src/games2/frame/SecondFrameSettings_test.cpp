@@ -95,7 +95,7 @@ class SecondSeriesGame : public engine::Layer {
                 },
             .rightAction =
                 [this](int, engine::Node& piece, engine::Node& target) {
-                    pickedUpAt = piece.getPosition() + frame.getDropReturnOffset();
+                    pickedUpAt = frame.getPickUpPosition();
                     frame.showRightSparkle(piece.getPosition());
                     engine::RefPtr<engine::Node> keep(&piece);
                     piece.removeFromParent(true);

@@ -12,6 +12,7 @@
 #include "engine/IntervalActions.h"
 #include "engine/Random.h"
 #include "engine/Sprite.h"
+#include "games2/frame/Reparent.h"
 
 namespace tandorel {
 namespace {
@@ -181,8 +182,7 @@ void SortingRound::rightAction(int index, engine::Node& piece, engine::Node& tar
     // The next piece takes the freed cell at the cell's size: the dropped
     // piece's own box is off while that piece is still popping in.
     if (placed + layout.visibleCount <= pieceCount())
-        showPiece(placed + layout.visibleCount - 1,
-                  piece.getPosition() + frame->getDropReturnOffset());
+        showPiece(placed + layout.visibleCount - 1, frame->getPickUpPosition());
     moveOntoTarget(index, piece, target);
     frame->playRightSoundSoon();
     if (placed >= pieceCount()) {
@@ -196,12 +196,7 @@ void SortingRound::rightAction(int index, engine::Node& piece, engine::Node& tar
 void SortingRound::moveOntoTarget(int index, engine::Node& piece, engine::Node& target) {
     const int code = (*pieceCodes)[index];
     const engine::Vec2 spot = table.targets[code / kCodeBase].spots[code % kCodeBase];
-    const engine::Vec2 screenPoint = piece.getParent()->convertToWorldSpace(piece.getPosition());
-    const int z = piece.getLocalZOrder() - kPlacedZDrop;
-    engine::RefPtr<engine::Node> keep(&piece);
-    piece.removeFromParent(true);
-    target.addChild(keep, z);
-    piece.setPosition(target.convertToNodeSpace(screenPoint));
+    reparentInPlace(piece, target, piece.getLocalZOrder() - kPlacedZDrop, true);
     piece.runAction(engine::ScaleTo::create(kPlaceSeconds, 1));
     piece.runAction(engine::MoveTo::create(kPlaceSeconds, spot));
 }

@@ -5,12 +5,19 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/testing/Harness.h"
 
 namespace tandorel::fuzz {
+
+// A reader is named by its name in the test's listing.
+void PrintTo(const Entry& entry, std::ostream* out) {
+    *out << entry.name;
+}
+
 namespace {
 
 namespace fs = std::filesystem;

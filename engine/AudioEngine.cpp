@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/FileUtils.h"
+#include "engine/MissingAssets.h"
+
 namespace engine {
 
 using Kind = AudioLogEntry::Kind;
@@ -13,6 +16,12 @@ AudioLogEntry entryOf(Kind kind, const std::string& path = {}) {
     entry.kind = kind;
     entry.path = path;
     return entry;
+}
+// A sound that is not there is silent on every back end; it is noted, so that
+// an asset folder can be checked against what the scenes play.
+void noteIfMissing(const std::string& path) {
+    if (!FileUtils::instance().isFileExist(path))
+        MissingAssets::instance().record(MissingAssets::Kind::Sound, path);
 }
 }  // namespace
 
@@ -38,6 +47,7 @@ double AudioEngine::effectLength(const std::string& path) const {
 unsigned AudioEngine::playEffect(const std::string& path, bool loop, float pitch, float pan,
                                  float gain) {
     const unsigned id = nextEffectId_++;
+    noteIfMissing(path);
     if (backend_)
         backend_->playEffect(path, loop, pitch, pan, gain);
     AudioLogEntry entry = entryOf(Kind::PlayEffect, path);
@@ -65,6 +75,7 @@ void AudioEngine::stopAllEffects() {
 }
 
 void AudioEngine::preloadEffect(const std::string& path) {
+    noteIfMissing(path);
     if (backend_)
         backend_->preloadEffect(path);
     record(entryOf(Kind::PreloadEffect, path));
@@ -72,6 +83,7 @@ void AudioEngine::preloadEffect(const std::string& path) {
 
 void AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
     music_ = Music::Playing;
+    noteIfMissing(path);
     if (backend_)
         backend_->playBackgroundMusic(path, loop);
     AudioLogEntry entry = entryOf(Kind::PlayMusic, path);

@@ -40,6 +40,19 @@ TEST_F(Buttons, EndedInsideAndCancelledOutside) {
               (std::vector<Event>{Event::Began, Event::Moved, Event::Moved, Event::Canceled}));
 }
 
+TEST_F(Buttons, TwoButtonsTappedInOneFrameBothActInThatFrame) {
+    Probe left(scene.get(), {200, 200});
+    Probe right(scene.get(), {600, 200});
+    const uint64_t frameBefore = Director::instance().getFrameCount();
+    harness.inOneFrame([&] {
+        harness.tap({200, 200});
+        harness.tap({600, 200});
+    });
+    EXPECT_EQ(Director::instance().getFrameCount(), frameBefore + 1);
+    EXPECT_EQ(left.heard, (std::vector<Event>{Event::Began, Event::Ended}));
+    EXPECT_EQ(right.heard, (std::vector<Event>{Event::Began, Event::Ended}));
+}
+
 TEST_F(Buttons, TheEdgeCountsAsInside) {
     Probe probe(scene.get(), {200, 200});
     harness.tap({250, 250});

@@ -19,7 +19,7 @@ Rect View::getSafeAreaRect() const {
 void Director::reset() {
     endScene(outgoing_);
     endScene(running_);
-    pending_ = nullptr;
+    dropScene(pending_);
     actions_.clear();
     scheduler_.clear();
     dispatcher_.dropTouch();
@@ -55,8 +55,23 @@ void Director::endScene(RefPtr<Scene>& scene) {
     ending->cleanup();
 }
 
+void Director::dropScene(RefPtr<Scene>& scene) {
+    if (!scene)
+        return;
+    RefPtr<Scene> dropped = std::move(scene);
+    scene = nullptr;
+    // Never shown, but its building may have started actions and timers,
+    // which hold its nodes: they stop as on a removal, so that it is freed.
+    if (dropped != running_ && dropped != outgoing_ && dropped != pending_)
+        dropped->cleanup();
+}
+
 void Director::runWithScene(RefPtr<Scene> scene) {
-    if (running_ || !scene)
+    if (running_) {
+        dropScene(scene);
+        return;
+    }
+    if (!scene)
         return;
     running_ = std::move(scene);
     running_->onEnter();
@@ -65,8 +80,10 @@ void Director::runWithScene(RefPtr<Scene> scene) {
 void Director::replaceScene(RefPtr<Scene> scene, float fadeSeconds) {
     if (!scene)
         return;
-    pending_ = std::move(scene);
+    // The latest request wins; the one it supersedes is never shown.
+    std::swap(pending_, scene);
     pendingFade_ = fadeSeconds;
+    dropScene(scene);
 }
 
 float Director::fadeCover() const {

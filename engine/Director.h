@@ -43,10 +43,12 @@ class Director {
     bool isAnimating() const { return animating_; }
 
     // --- Scenes -------------------------------------------------------------------
-    // Shows the first scene at once.
+    // Shows the first scene at once. With a scene already running, the one
+    // given is dropped: cleaned up like a removed node and let go.
     void runWithScene(RefPtr<Scene> scene);
     // Asks for the scene to be replaced at the end of the frame, through a fade
-    // of the given length (0: no fade). The latest request wins.
+    // of the given length (0: no fade). The latest request wins: a scene it
+    // supersedes is never shown and is dropped like one refused above.
     void replaceScene(RefPtr<Scene> scene, float fadeSeconds = 0);
     // The scene whose clock runs: during a fade, the incoming one.
     Scene* getRunningScene() const { return running_.get(); }
@@ -95,6 +97,7 @@ class Director {
     void deliverInput();
     void advanceScenes(double dt);
     void endScene(RefPtr<Scene>& scene);
+    void dropScene(RefPtr<Scene>& scene);
 
     Size visibleSize_{1280, 720};
     Rect safeArea_{0, 0, 1280, 720};

@@ -113,6 +113,69 @@ TEST_F(Scenes, AReplaceRequestedDuringAFadeWaitsAndTheLatestWins) {
     EXPECT_FALSE(loser->isRunning());
 }
 
+// A scene like CountingScene whose building also started an action on a
+// child, as a game's round does.
+RefPtr<Scene> busyScene() {
+    auto scene = createNode<CountingScene>();
+    auto child = Node::create();
+    scene->addChild(child);
+    child->runAction(RepeatForever::create(RotateBy::create(1, 90)));
+    return scene;
+}
+
+TEST_F(Scenes, ASceneThatIsNeverShownIsFreedWithEverythingItStarted) {
+    struct Case {
+        const char* name;
+        void (*request)(Director&, testing::Harness&);
+        int scenesLeft;
+    };
+    const Case cases[] = {
+        {"superseded in the frame it was asked for",
+         [](Director& director, testing::Harness&) {
+             director.replaceScene(busyScene(), 0.5f);
+             director.replaceScene(createNode<CountingScene>(), 0.5f);
+         },
+         1},
+        {"superseded while it waited for a fade",
+         [](Director& director, testing::Harness& harness) {
+             director.replaceScene(createNode<CountingScene>(), 0.5f);
+             harness.advanceFrames(1);
+             director.replaceScene(busyScene(), 0.5f);
+             director.replaceScene(createNode<CountingScene>(), 0.5f);
+         },
+         1},
+        {"refused while another scene runs",
+         [](Director& director, testing::Harness&) { director.runWithScene(busyScene()); }, 1},
+        {"still waiting when the director is reset",
+         [](Director& director, testing::Harness&) {
+             director.replaceScene(busyScene());
+             director.reset();
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        CountingScene::alive = 0;
+        testing::Harness fresh;
+        const size_t nodesBefore = Node::liveCount();
+        fresh.runScene(createNode<CountingScene>());
+        c.request(director, fresh);
+        fresh.advanceSeconds(2);
+        EXPECT_EQ(CountingScene::alive, c.scenesLeft) << c.name;
+        EXPECT_EQ(Node::liveCount(), nodesBefore + c.scenesLeft) << c.name;
+        EXPECT_EQ(director.getActionManager().size(), 0u) << c.name;
+        EXPECT_EQ(director.getScheduler().size(), static_cast<size_t>(c.scenesLeft)) << c.name;
+    }
+}
+
+TEST_F(Scenes, TheSameSceneAskedForTwiceIsShownNotDropped) {
+    auto scene = busyScene();
+    director.replaceScene(scene);
+    director.replaceScene(scene);
+    harness.advanceFrames(1);
+    EXPECT_EQ(director.getRunningScene(), scene.get());
+    EXPECT_EQ(director.getActionManager().size(), 1u);
+}
+
 TEST_F(Scenes, ReplacingTheSceneFromItsOwnCallbackIsSafe) {
     auto first = createNode<CountingScene>();
     harness.runScene(first);

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <utility>
 
+#include "engine/MissingAssets.h"
+
 namespace engine {
 namespace {
 namespace fs = std::filesystem;
@@ -139,8 +141,10 @@ bool FileUtils::isFileExist(const std::string& name) const {
 
 std::string FileUtils::getDataFromFile(const std::string& name) const {
     std::string full = fullPathForFilename(name);
-    if (full.empty())
+    if (full.empty()) {
+        MissingAssets::instance().record(MissingAssets::Kind::File, name);
         return {};
+    }
     {
         std::lock_guard lock(mutex_);
         auto found = memoryFiles_.find(full);

@@ -12,18 +12,17 @@
 #include <vector>
 
 #include "engine/KeyValueStore.h"
-#include "engine/MainThread.h"
 #include "engine/testing/RecordingHost.h"
 
 // A native method as the host activity calls it: its environment, its class
 // and a Java boolean, on a thread of the host's. Like the system's own, it
-// hands its store write to the main thread.
+// writes the store from that thread.
 extern "C" void Java_test_bridge_Host_storeFlag(engine::JniEnv* env, engine::jclass,
                                                 engine::jboolean value) {
     // The environment is the calling thread's and usable there.
     env->deleteLocalRef(env->newStringUTF("on the host's thread"));
     const bool flag = value != 0;
-    engine::postToMainThread([flag] { engine::KeyValueStore::instance().setBool("flag", flag); });
+    engine::KeyValueStore::instance().setBool("flag", flag);
 }
 
 namespace engine {
@@ -259,7 +258,7 @@ TEST_F(HostBridgeTest, EachThreadHasItsOwnEnvironmentAndCallsFromManyThreadsAllA
     EXPECT_EQ(host_->calls().size(), static_cast<size_t>(kThreads * kCallsEach));
 }
 
-TEST_F(HostBridgeTest, NativeMethodCalledOnAnotherThreadWritesTheStoreOnTheMainThread) {
+TEST_F(HostBridgeTest, NativeMethodCalledOnAnotherThreadHasWrittenTheStoreWhenItReturns) {
     auto& store = KeyValueStore::instance();
     store.setDataFolder("");
     for (const jboolean value : {jboolean{1}, jboolean{0}, jboolean{255}}) {
@@ -269,8 +268,6 @@ TEST_F(HostBridgeTest, NativeMethodCalledOnAnotherThreadWritesTheStoreOnTheMainT
             Java_test_bridge_Host_storeFlag(&hostThreadEnv, classRef, value);
             hostThreadEnv.deleteLocalRef(classRef);
         }).join();
-        EXPECT_FALSE(store.entries().contains("flag")) << "written before the main thread's turn";
-        runMainThreadTasks();
         EXPECT_EQ(store.getBool("flag", value == 0), value != 0) << int{value};
         store.setDataFolder("");
     }

@@ -12,11 +12,18 @@ class Image {
     // Sides beyond this are refused: no texture is that large, and a damaged
     // header must not make us reserve gigabytes.
     static constexpr int kMaxSide = 16384;
+    // So are pictures of more pixels than this, 4096 x 4096, the largest
+    // texture the phones the app runs on can hold (64 MiB decoded): a small
+    // file can describe a far larger picture.
+    static constexpr int64_t kMaxPixels = 4096 * 4096;
 
     Image() = default;
 
     // Decodes PNG bytes of any colour type into RGBA. Anything that is not a
-    // complete, valid PNG gives an empty image.
+    // complete, valid PNG gives an empty image, and so does a picture beyond
+    // the limits above. Before the pixels are allocated, the header's size is
+    // checked against those limits and against the compressed data: a file
+    // whose data could not hold that many pixels is refused unread.
     static Image decodePng(std::string_view bytes);
 
     bool empty() const { return pixels_.empty(); }

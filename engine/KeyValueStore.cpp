@@ -1,6 +1,7 @@
 #include "engine/KeyValueStore.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -8,8 +9,6 @@
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string_view>
 #include <system_error>
 #include <type_traits>
@@ -139,7 +138,7 @@ std::optional<KeyValueStore::Value> parseValue(char type, std::string_view text)
     }
 }
 
-std::optional<KeyValueStore::Entries> parse(std::string_view content) {
+std::optional<KeyValueStore::Entries> parseContent(std::string_view content) {
     if (!content.starts_with(kHeader) || !content.ends_with('\n'))
         return std::nullopt;
 
@@ -204,6 +203,36 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
+bool readAll(int fd, std::string& bytes) {
+    char buffer[4096];
+    for (;;) {
+        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count == 0)
+            return true;
+        if (count < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        bytes.append(buffer, static_cast<size_t>(count));
+    }
+}
+
+// The last system error in words, as in "No space left on device".
+std::string lastError() {
+    return std::generic_category().message(errno);
+}
+
+enum class PathKind { Missing, Regular, Other, Unknown };
+
+// What lies at the path itself; a symbolic link is not followed.
+PathKind kindOf(const std::string& path) {
+    struct stat status;
+    if (::lstat(path.c_str(), &status) != 0)
+        return errno == ENOENT ? PathKind::Missing : PathKind::Unknown;
+    return S_ISREG(status.st_mode) ? PathKind::Regular : PathKind::Other;
+}
+
 bool syncFolder(const std::string& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
@@ -212,37 +241,73 @@ bool syncFolder(const std::string& folder) {
     return ::close(fd) == 0 && synced;
 }
 
+// Clears the way for a new file: whatever a crash or anything else left
+// under the name, a file, a folder or a pipe, goes. Answers what went wrong,
+// or nothing.
+std::string removeLeftOver(const std::string& path) {
+    struct stat status;
+    if (::lstat(path.c_str(), &status) != 0)
+        return errno == ENOENT ? std::string() : "cannot look at " + path + ": " + lastError();
+    if (S_ISDIR(status.st_mode)) {
+        std::error_code error;
+        fs::remove_all(path, error);
+        return error ? "cannot remove the left-over " + path + ": " + error.message()
+                     : std::string();
+    }
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+        return "cannot remove the left-over " + path + ": " + lastError();
+    return {};
+}
+
 // Writes the content to a file beside the target and renames it over the
 // target, so that the target holds either its old or its new content.
-bool replaceFile(const std::string& folder, const std::string& path, std::string_view content) {
+// Answers what went wrong, or nothing.
+std::string replaceFile(const std::string& folder, const std::string& path,
+                        std::string_view content) {
     std::error_code error;
     fs::create_directories(folder, error);
     if (error)
-        return false;
+        return "cannot make the folder " + folder + ": " + error.message();
+    if (kindOf(path) == PathKind::Other)
+        return path + " is not a regular file and is left as it is";
 
     const std::string newPath = path + std::string(kNewFileSuffix);
-    const int fd = ::open(newPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (std::string failure = removeLeftOver(newPath); !failure.empty())
+        return failure;
+    // A fresh regular file of our own: nothing that appeared under the name
+    // in the meantime is opened.
+    const int fd =
+        ::open(newPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0)
-        return false;
+        return "cannot write " + newPath + ": " + lastError();
     bool written = writeAll(fd, content) && ::fsync(fd) == 0;
-    written = ::close(fd) == 0 && written;
-    if (!written || ::rename(newPath.c_str(), path.c_str()) != 0) {
+    std::string failure = written ? std::string() : "cannot write " + newPath + ": " + lastError();
+    if (::close(fd) != 0 && failure.empty())
+        failure = "cannot write " + newPath + ": " + lastError();
+    if (failure.empty() && ::rename(newPath.c_str(), path.c_str()) != 0)
+        failure = "cannot replace " + path + ": " + lastError();
+    if (!failure.empty()) {
         ::unlink(newPath.c_str());
-        return false;
+        return failure;
     }
     // Without this the rename itself may not survive a power loss.
-    return syncFolder(folder);
+    if (!syncFolder(folder))
+        return "cannot sync the folder " + folder + ": " + lastError();
+    return {};
 }
 
-// Moves an unreadable file out of the way under a name no earlier kept file has.
+// Moves an unreadable file out of the way under a name no earlier kept file
+// has. After this many kept files the file is left where it is.
+constexpr int kMostKeptFiles = 1000;
+
 void keepAside(const std::string& path) {
-    for (int attempt = 0;; ++attempt) {
+    for (int attempt = 0; attempt < kMostKeptFiles; ++attempt) {
         std::string target = path + std::string(kCorruptSuffix);
         if (attempt > 0)
             target += "." + std::to_string(attempt);
-        std::error_code error;
-        if (fs::exists(fs::symlink_status(target, error)))
+        if (kindOf(target) != PathKind::Missing)
             continue;
+        std::error_code error;
         fs::rename(path, target, error);
         if (error) {
             std::fprintf(stderr, "store: cannot keep unreadable %s aside: %s\n", path.c_str(),
@@ -253,6 +318,7 @@ void keepAside(const std::string& path) {
         }
         return;
     }
+    std::fprintf(stderr, "store: %s could not be read and is left as it is\n", path.c_str());
 }
 
 }  // namespace
@@ -264,6 +330,7 @@ KeyValueStore& KeyValueStore::instance() {
 
 template <class T>
 T KeyValueStore::get(const std::string& key, T defaultValue) const {
+    std::lock_guard lock(mutex_);
     const auto found = entries_.find(key);
     if (found == entries_.end())
         return defaultValue;
@@ -284,59 +351,109 @@ double KeyValueStore::getDouble(const std::string& key, double defaultValue) con
 }
 
 void KeyValueStore::setBool(const std::string& key, bool value) {
+    std::lock_guard lock(mutex_);
     entries_[key] = value;
 }
 
 void KeyValueStore::setInt(const std::string& key, int32_t value) {
+    std::lock_guard lock(mutex_);
     entries_[key] = value;
 }
 
 void KeyValueStore::setDouble(const std::string& key, double value) {
+    std::lock_guard lock(mutex_);
     entries_[key] = value;
 }
 
+KeyValueStore::Entries KeyValueStore::entries() const {
+    std::lock_guard lock(mutex_);
+    return entries_;
+}
+
 bool KeyValueStore::flush() {
+    std::lock_guard lock(mutex_);
+    try {
+        return flushLocked();
+    } catch (const std::exception& error) {
+        reportFailure(std::string("cannot write the store: ") + error.what());
+        return false;
+    }
+}
+
+bool KeyValueStore::flushLocked() {
     if (folder_.empty())
         return false;
-    const std::string path = filePath();
-    if (replaceFile(folder_, path, serialize(entries_)))
-        return true;
-    std::fprintf(stderr, "store: cannot write %s\n", path.c_str());
-    return false;
+    const std::string path = filePathLocked();
+    const std::string failure = replaceFile(folder_, path, serialize(entries_));
+    if (!failure.empty()) {
+        reportFailure(failure);
+        return false;
+    }
+    if (!reportedFailure_.empty()) {
+        std::fprintf(stderr, "store: %s is written again\n", path.c_str());
+        reportedFailure_.clear();
+    }
+    return true;
+}
+
+void KeyValueStore::reportFailure(const std::string& message) {
+    // A full or read-only disk fails every write the same way: once is enough.
+    if (message == reportedFailure_)
+        return;
+    reportedFailure_ = message;
+    std::fprintf(stderr, "store: %s; the settings are kept in memory only\n", message.c_str());
 }
 
 void KeyValueStore::setDataFolder(const std::string& folder) {
-    folder_ = folder;
-    entries_.clear();
-    if (folder_.empty())
-        return;
-
-    const std::string path = filePath();
-    std::error_code error;
-    const auto status = fs::symlink_status(path, error);
-    if (!fs::exists(status))
-        return;
-    if (auto loaded = readFile(path)) {
-        entries_ = std::move(*loaded);
-    } else {
-        keepAside(path);
+    std::lock_guard lock(mutex_);
+    reportedFailure_.clear();
+    try {
+        folder_ = folder;
+        entries_.clear();
+        if (folder_.empty())
+            return;
+        const std::string path = filePathLocked();
+        if (kindOf(path) == PathKind::Missing)
+            return;
+        if (auto loaded = readFile(path)) {
+            entries_ = std::move(*loaded);
+        } else {
+            keepAside(path);
+        }
+    } catch (const std::exception& error) {
+        entries_.clear();
+        std::fprintf(stderr, "store: cannot load the store in %s: %s\n", folder.c_str(),
+                     error.what());
     }
 }
 
 std::string KeyValueStore::filePath() const {
+    std::lock_guard lock(mutex_);
+    return filePathLocked();
+}
+
+std::string KeyValueStore::filePathLocked() const {
     if (folder_.empty())
         return {};
     return (fs::path(folder_) / kFileName).string();
 }
 
 std::optional<KeyValueStore::Entries> KeyValueStore::readFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    // Not blocking lets a pipe be opened and seen for what it is.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
         return std::nullopt;
-    std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad())
+    struct stat status;
+    std::string content;
+    const bool read = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && readAll(fd, content);
+    ::close(fd);
+    if (!read)
         return std::nullopt;
-    return parse(content);
+    return parseContent(content);
+}
+
+std::optional<KeyValueStore::Entries> KeyValueStore::parse(std::string_view content) {
+    return parseContent(content);
 }
 
 }  // namespace engine

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace engine {
@@ -11,8 +13,9 @@ namespace engine {
 // The persistent key-value store: bool, 32-bit int and double values under
 // case-sensitive string keys, kept in one file in the user's data folder.
 //
-// Main thread only; the store has no lock. Another thread hands its writes to
-// the main thread through postToMainThread.
+// Safe from any thread: one lock serialises reads, writes and flushes, so a
+// thread that writes and flushes has its value on disk when flush returns,
+// whatever the main thread is doing.
 //
 // The file is text. A header line, one line per entry, and a trailer line
 // that gives the number of entries and the CRC-32 of every byte before it:
@@ -28,12 +31,17 @@ namespace engine {
 // shortest decimal that reads back as the same double. The length lets a key
 // hold any bytes. A file that breaks any of these rules, lacks its trailer or
 // fails its checksum is not a store: it is kept aside and the store starts
-// empty.
+// empty. Only regular files are read or replaced: a folder, a pipe or a
+// symbolic link at the store's path is kept aside in the same way.
 //
 // A flush never edits the file in place: it writes the whole store to a new
 // file beside it, syncs that to disk, renames it over the old one and syncs
 // the folder, so that a crash at any moment leaves either the old or the new
-// content.
+// content. A left-over new file of any kind is replaced.
+//
+// A flush that fails is said once on standard error, and again only when
+// the failure changes or after a flush has succeeded; the store goes on
+// working in memory and the last good file stays as it was.
 class KeyValueStore {
   public:
     using Value = std::variant<bool, int32_t, double>;
@@ -75,21 +83,32 @@ class KeyValueStore {
     // The file the store loads from and flushes to; empty without a data folder.
     std::string filePath() const;
 
-    // Every entry in memory with its type.
-    const Entries& entries() const { return entries_; }
+    // A copy of every entry in memory with its type.
+    Entries entries() const;
 
     // Reads a store file on its own, without touching the store. None when the
-    // file is missing or is not a whole, valid store file.
+    // file is missing, is not a regular file or is not a whole, valid store
+    // file. Never blocks on a pipe.
     static std::optional<Entries> readFile(const std::string& path);
+
+    // The entries of a store file's bytes; none when they are not a whole,
+    // valid store file.
+    static std::optional<Entries> parse(std::string_view content);
 
   private:
     KeyValueStore() = default;
 
     template <class T>
     T get(const std::string& key, T defaultValue) const;
+    std::string filePathLocked() const;
+    bool flushLocked();
+    void reportFailure(const std::string& message);
 
+    mutable std::mutex mutex_;
     std::string folder_;
     Entries entries_;
+    // The failure last said on standard error; empty while flushes succeed.
+    std::string reportedFailure_;
 };
 
 }  // namespace engine

@@ -2,16 +2,24 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
 #include <random>
+#include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/testing/FormatFixture.h"
 
 namespace engine {
 namespace {
@@ -124,7 +132,7 @@ TEST_F(KeyValueStoreTest, FlushedEntriesSurviveAReload) {
     ASSERT_EQ(store().entries().size(), written.size());
     for (const auto& [key, value] : written) {
         ASSERT_TRUE(store().entries().contains(key)) << key;
-        const auto& loaded = store().entries().at(key);
+        const auto loaded = store().entries().at(key);
         EXPECT_EQ(loaded.index(), value.index()) << key;
         if (key != "nan") {
             EXPECT_EQ(loaded, value) << key;
@@ -145,12 +153,8 @@ TEST_F(KeyValueStoreTest, UnflushedWritesAreNotOnDisk) {
 }
 
 TEST_F(KeyValueStoreTest, ReadsTheFormatAsDocumented) {
-    writeBytes(storeFile(),
-               "tandorel-store 1\n"
-               "b 18:sound_music_enable 1\n"
-               "i 15:curr_test_scene 18\n"
-               "d 18:timeToShowAds_ver3 4600\n"
-               "end 3 18eb4622\n");
+    // The example of the format's documentation.
+    writeBytes(storeFile(), formatFixture("settings.store"));
     store().setDataFolder(folder_.string());
     const KeyValueStore::Entries expected = {{"sound_music_enable", true},
                                              {"curr_test_scene", int32_t{18}},
@@ -224,17 +228,213 @@ TEST_F(KeyValueStoreTest, EarlierKeptFilesAreNeverOverwritten) {
     EXPECT_EQ(readBytes(kept + ".2"), "third");
 }
 
+// Makes every write beyond a few bytes fail, as a full disk would, for as
+// long as it lives; permissions would not stop a test run as root.
+class FullDisk {
+  public:
+    FullDisk() {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        previousHandler_ = ::signal(SIGXFSZ, SIG_IGN);
+        rlimit tiny = saved_;
+        tiny.rlim_cur = kBytesThatFit;
+        ::setrlimit(RLIMIT_FSIZE, &tiny);
+    }
+    ~FullDisk() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        ::signal(SIGXFSZ, previousHandler_);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+  private:
+    static constexpr rlim_t kBytesThatFit = 8;
+    rlimit saved_{};
+    sighandler_t previousHandler_ = SIG_DFL;
+};
+
+// The lines the store writes to standard error while `action` runs. They
+// go through a pipe, which a full disk does not stop.
+template <class Action>
+std::vector<std::string> storeMessages(Action action) {
+    int ends[2];
+    EXPECT_EQ(::pipe(ends), 0);
+    std::string captured;
+    std::thread reader([&captured, in = ends[0]] {
+        char buffer[512];
+        for (ssize_t n; (n = ::read(in, buffer, sizeof buffer)) > 0;)
+            captured.append(buffer, static_cast<size_t>(n));
+    });
+    std::fflush(stderr);
+    const int savedStderr = ::dup(STDERR_FILENO);
+    ::dup2(ends[1], STDERR_FILENO);
+    ::close(ends[1]);
+    action();
+    std::fflush(stderr);
+    ::dup2(savedStderr, STDERR_FILENO);
+    ::close(savedStderr);
+    reader.join();
+    ::close(ends[0]);
+
+    std::istringstream lines(captured);
+    std::vector<std::string> messages;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("store: "))
+            messages.push_back(line);
+    }
+    return messages;
+}
+
+// Things that can lie at a path instead of a regular file.
+struct OddThing {
+    const char* name;
+    void (*make)(const fs::path& at, const fs::path& folder);
+};
+
+constexpr const char* kEmptyStore = "tandorel-store 1\nend 0 592731d5\n";
+
+const OddThing kOddThings[] = {
+    {"an empty folder", [](const fs::path& at, const fs::path&) { fs::create_directory(at); }},
+    {"a folder with files",
+     [](const fs::path& at, const fs::path&) {
+         fs::create_directories(at / "inner");
+         writeBytes(at / "inner" / "file", "x");
+     }},
+    {"a pipe",
+     [](const fs::path& at, const fs::path&) { EXPECT_EQ(::mkfifo(at.c_str(), 0644), 0); }},
+    {"a link to a store file elsewhere",
+     [](const fs::path& at, const fs::path& folder) {
+         writeBytes(folder / "elsewhere", kEmptyStore);
+         fs::create_symlink(folder / "elsewhere", at);
+     }},
+};
+
+TEST_F(KeyValueStoreTest, AnythingButARegularFileAtThePathIsKeptAsideAndNeverBlocks) {
+    for (const OddThing& thing : kOddThings) {
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        thing.make(storeFile(), folder_);
+        EXPECT_FALSE(KeyValueStore::readFile(storeFile().string())) << thing.name;
+        store().setDataFolder(folder_.string());
+        EXPECT_TRUE(store().entries().empty()) << thing.name;
+        const fs::path kept = storeFile().string() + ".corrupt";
+        EXPECT_TRUE(fs::exists(fs::symlink_status(kept))) << thing.name << " is not kept aside";
+        EXPECT_FALSE(fs::exists(fs::symlink_status(storeFile()))) << thing.name;
+        store().setInt("n", 5);
+        EXPECT_TRUE(store().flush()) << thing.name;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(storeFile()))) << thing.name;
+        const auto onDisk = KeyValueStore::readFile(storeFile().string());
+        ASSERT_TRUE(onDisk) << thing.name;
+        EXPECT_EQ(onDisk->size(), 1u) << thing.name;
+    }
+    // What a link pointed at is not touched.
+    EXPECT_EQ(readBytes(folder_ / "elsewhere"), kEmptyStore);
+}
+
+TEST_F(KeyValueStoreTest, ALeftOverNewFileOfAnyKindIsReplaced) {
+    const fs::path newFile = storeFile().string() + ".new";
+    for (const OddThing& thing : kOddThings) {
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        store().setDataFolder(folder_.string());
+        thing.make(newFile, folder_);
+        std::vector<std::string> messages;
+        for (int32_t n = 1; n <= 3; ++n) {
+            store().setInt("n", n);
+            messages = storeMessages([&] { EXPECT_TRUE(store().flush()) << thing.name; });
+            EXPECT_TRUE(messages.empty()) << thing.name << ": " << messages.front();
+        }
+        EXPECT_FALSE(fs::exists(fs::symlink_status(newFile))) << thing.name;
+        const auto onDisk = KeyValueStore::readFile(storeFile().string());
+        ASSERT_TRUE(onDisk) << thing.name;
+        EXPECT_EQ(onDisk->at("n"), KeyValueStore::Value(int32_t{3})) << thing.name;
+    }
+    EXPECT_EQ(readBytes(folder_ / "elsewhere"), kEmptyStore) << "a flush wrote through the link";
+}
+
+TEST_F(KeyValueStoreTest, ThreadsThatWriteAndFlushAtOnceLoseNothing) {
+    constexpr int kThreads = 4;
+    constexpr int32_t kWritesEach = 20;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t] {
+            const std::string key = "thread_" + std::to_string(t);
+            for (int32_t n = 1; n <= kWritesEach; ++n) {
+                store().setInt(key, n);
+                EXPECT_TRUE(store().flush());
+                // What a thread has flushed is on disk when flush returns.
+                const auto onDisk = KeyValueStore::readFile(store().filePath());
+                ASSERT_TRUE(onDisk);
+                EXPECT_EQ(onDisk->at(key), KeyValueStore::Value(n));
+            }
+        });
+    }
+    // The main thread reads and writes meanwhile, as a scene would.
+    for (int i = 0; i < kThreads * kWritesEach; ++i) {
+        store().setBool("sound_music_enable", i % 2 == 0);
+        (void)store().getInt("thread_0", 0);
+        (void)store().entries();
+    }
+    for (auto& thread : threads)
+        thread.join();
+    ASSERT_TRUE(store().flush());
+    const auto onDisk = KeyValueStore::readFile(store().filePath());
+    ASSERT_TRUE(onDisk);
+    for (int t = 0; t < kThreads; ++t) {
+        EXPECT_EQ(onDisk->at("thread_" + std::to_string(t)), KeyValueStore::Value(kWritesEach))
+            << t;
+    }
+}
+
 TEST_F(KeyValueStoreTest, FailedFlushKeepsTheLastGoodFileAndTheValuesInMemory) {
     store().setInt("n", 1);
     ASSERT_TRUE(store().flush());
-    // A folder where the new file must go makes the write fail.
-    fs::create_directories(storeFile().string() + ".new/blocked");
-    store().setInt("n", 2);
-    EXPECT_FALSE(store().flush());
+    const std::string good = readBytes(storeFile());
+    {
+        FullDisk full;
+        store().setInt("n", 2);
+        EXPECT_FALSE(store().flush());
+    }
     EXPECT_EQ(store().getInt("n", 0), 2);
-    const auto onDisk = KeyValueStore::readFile(storeFile().string());
-    ASSERT_TRUE(onDisk);
-    EXPECT_EQ(onDisk->at("n"), KeyValueStore::Value(int32_t{1}));
+    EXPECT_EQ(readBytes(storeFile()), good);
+    EXPECT_FALSE(fs::exists(storeFile().string() + ".new")) << "the part-written file is left";
+    EXPECT_TRUE(store().flush()) << "the store goes on once the disk has room";
+    EXPECT_EQ(KeyValueStore::readFile(storeFile().string())->at("n"), KeyValueStore::Value(2));
+}
+
+TEST_F(KeyValueStoreTest, AFailingSaveIsSaidOnceAndAgainOnlyWhenItChangesOrAfterItRecovers) {
+    ASSERT_TRUE(store().flush());
+    auto failTimes = [](int times) {
+        for (int i = 0; i < times; ++i) {
+            store().setInt("n", i);
+            EXPECT_FALSE(store().flush());
+        }
+    };
+    std::vector<std::string> messages = storeMessages([&] {
+        FullDisk full;
+        failTimes(20);
+    });
+    ASSERT_EQ(messages.size(), 1u) << "one line for twenty failed saves";
+    EXPECT_NE(messages[0].find(storeFile().string()), std::string::npos) << messages[0];
+
+    // Another cause of failure is another line.
+    messages = storeMessages([&] {
+        FullDisk full;
+        failTimes(2);
+        fs::remove(storeFile());
+        fs::create_directory(storeFile());
+        failTimes(3);
+        fs::remove(storeFile());
+    });
+    ASSERT_EQ(messages.size(), 1u) << "the same full disk is not said again, the folder is";
+    EXPECT_NE(messages[0].find("not a regular file"), std::string::npos) << messages[0];
+
+    // After a save that worked, the next failure is said again.
+    messages = storeMessages([&] {
+        EXPECT_TRUE(store().flush());
+        FullDisk full;
+        failTimes(3);
+    });
+    EXPECT_EQ(messages.size(), 2u) << "the recovery, then the new failure";
 }
 
 TEST_F(KeyValueStoreTest, WithoutDataFolderNothingIsWritten) {

@@ -2,6 +2,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/FontMetrics.h"
+#include "engine/MissingAssets.h"
 
 namespace engine {
 
@@ -15,6 +16,8 @@ RefPtr<Label> Label::createWithTTF(const std::string& text, const std::string& f
     label->text_ = text;
     label->fontFile_ = fontFile;
     label->fontPath_ = FileUtils::instance().fullPathForFilename(fontFile);
+    if (label->fontPath_.empty())
+        MissingAssets::instance().record(MissingAssets::Kind::Font, fontFile);
     label->fontSize_ = fontSize;
     label->alignment_ = alignment;
     label->measure();

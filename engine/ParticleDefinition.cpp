@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <mutex>
+#include <set>
 #include <string>
 
 namespace engine {
@@ -187,9 +190,46 @@ bool readEntry(std::string_view key, const XMLElement& value, ParticleDefinition
     return true;
 }
 
+// Says a warning on standard error the first time it comes up: a bad file is
+// read again for every sparkle it makes. Past this many different ones the
+// rest go unsaid.
+constexpr size_t kMostWarnings = 100;
+
+void warnOnce(const std::string& warning) {
+    static std::mutex mutex;
+    static std::set<std::string> said;
+    std::lock_guard lock(mutex);
+    if (said.size() >= kMostWarnings || !said.insert(warning).second)
+        return;
+    std::fprintf(stderr, "particles: %s\n", warning.c_str());
+    if (said.size() == kMostWarnings)
+        std::fprintf(stderr, "particles: further warnings go unsaid\n");
+}
+
+std::string describe(std::string_view name) {
+    return name.empty() ? std::string("a particle system") : std::string(name);
+}
+
 }  // namespace
 
-std::optional<ParticleDefinition> ParticleDefinition::parse(std::string_view bytes) {
+void ParticleDefinition::clampToLimits(std::string_view name) {
+    if (totalParticles > kMostParticles) {
+        warnOnce(describe(name) + " asks for " + std::to_string(totalParticles) +
+                 " particles; it holds " + std::to_string(kMostParticles));
+        totalParticles = kMostParticles;
+    }
+    totalParticles = std::max(0, totalParticles);
+    if (emissionRate > kFastestEmissionRate) {
+        char rate[32];
+        std::snprintf(rate, sizeof rate, "%g", emissionRate);
+        warnOnce(describe(name) + " asks for " + rate + " particles a second; it gives birth to " +
+                 std::to_string(kMostBornPerFrame) + " a frame at most");
+        emissionRate = kFastestEmissionRate;
+    }
+}
+
+std::optional<ParticleDefinition> ParticleDefinition::parse(std::string_view bytes,
+                                                            std::string_view name) {
     if (bytes.empty())
         return std::nullopt;
     tinyxml2::XMLDocument document;
@@ -208,11 +248,12 @@ std::optional<ParticleDefinition> ParticleDefinition::parse(std::string_view byt
         const XMLElement* value = key->NextSiblingElement();
         if (!isNamed(*key, "key") || !value)
             return std::nullopt;
-        const char* name = key->GetText();
-        if (!readEntry(name ? name : "", *value, definition))
+        const char* keyName = key->GetText();
+        if (!readEntry(keyName ? keyName : "", *value, definition))
             return std::nullopt;
         key = value->NextSiblingElement();
     }
+    definition.clampToLimits(name);
     return definition;
 }
 

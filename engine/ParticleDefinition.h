@@ -46,10 +46,26 @@ struct ParticleDefinition {
     // A duration that never ends.
     static constexpr float kForever = -1;
 
+    // What one system may hold and give birth to, from what a phone draws
+    // at 60 frames a second: some ten thousand small pictures a frame, half
+    // of which may be born in one frame. The app's own bursts hold 3000.
+    static constexpr int kMostParticles = 10000;
+    static constexpr int kMostBornPerFrame = 5000;
+    // The rate that gives the most births a frame at 60 frames a second.
+    static constexpr float kFastestEmissionRate = kMostBornPerFrame * 60.0f;
+
     // Reads a property-list definition; a missing key keeps its default above.
     // Empty, malformed or truncated bytes, or a known key with a value of the
-    // wrong kind, give no definition.
-    static std::optional<ParticleDefinition> parse(std::string_view bytes);
+    // wrong kind, give no definition. A count or a rate beyond the limits
+    // above is brought within them (see clampToLimits); `name` is the file's,
+    // for the warning.
+    static std::optional<ParticleDefinition> parse(std::string_view bytes,
+                                                   std::string_view name = "");
+
+    // Brings totalParticles into [0, kMostParticles] and emissionRate to at
+    // most kFastestEmissionRate. What it changes beyond the limits is said
+    // on standard error, once per process for each value and name.
+    void clampToLimits(std::string_view name);
 
     // The built-in flower emitter: a soft radial burst, emitting for ever,
     // holding at most totalParticles (a negative count holds none).

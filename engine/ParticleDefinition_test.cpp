@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/testing/FormatFixture.h"
 
@@ -126,6 +128,57 @@ TEST(ParticleDefinition, ATruncatedFileGivesNoDefinition) {
     for (size_t length = 0; length < complete; ++length) {
         EXPECT_FALSE(ParticleDefinition::parse(file.substr(0, length)).has_value())
             << "cut after " << length << " bytes";
+    }
+}
+
+// The warnings said while `action` runs.
+template <class Action>
+std::vector<std::string> particleWarnings(Action action) {
+    ::testing::internal::CaptureStderr();
+    action();
+    std::istringstream lines(::testing::internal::GetCapturedStderr());
+    std::vector<std::string> warnings;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("particles: "))
+            warnings.push_back(line);
+    }
+    return warnings;
+}
+
+TEST(ParticleDefinition, ACountOrARateBeyondWhatAPhoneDrawsIsClampedWithOneWarning) {
+    struct Case {
+        const char* name;
+        const char* count;
+        const char* rate;
+        int expectedCount;
+        float expectedRate;
+        size_t warnings;
+    };
+    constexpr int kMost = ParticleDefinition::kMostParticles;
+    constexpr float kFastest = ParticleDefinition::kFastestEmissionRate;
+    const Case cases[] = {
+        {"huge.plist", "2147483647", "1e30", kMost, kFastest, 2},
+        {"five-million.plist", "5000000", "5000000", kMost, kFastest, 2},
+        {"many.plist", "10001", "100", kMost, 100, 1},
+        {"fast.plist", "3000", "300001", 3000, kFastest, 1},
+        {"at-the-limits.plist", "10000", "300000", kMost, kFastest, 0},
+        {"the-app-burst.plist", "3000", "750", 3000, 750, 0},
+    };
+    for (const Case& c : cases) {
+        const std::string file =
+            plistWith(std::string("<key>totalParticles</key><integer>") + c.count +
+                      "</integer><key>emissionRate</key><real>" + c.rate + "</real>");
+        std::optional<ParticleDefinition> parsed;
+        auto warnings = particleWarnings([&] {
+            for (int again = 0; again < 3; ++again)
+                parsed = ParticleDefinition::parse(file, c.name);
+        });
+        ASSERT_TRUE(parsed.has_value()) << c.name;
+        EXPECT_EQ(parsed->totalParticles, c.expectedCount) << c.name;
+        EXPECT_EQ(parsed->emissionRate, c.expectedRate) << c.name;
+        EXPECT_EQ(warnings.size(), c.warnings) << c.name << ": read three times, said once";
+        for (const auto& warning : warnings)
+            EXPECT_NE(warning.find(c.name), std::string::npos) << warning;
     }
 }
 

@@ -38,12 +38,12 @@ ParticleDefinition emptyDefinition() {
 
 ParticleSystem::ParticleSystem(ParticleDefinition definition) : definition_(std::move(definition)) {
     setAnchorPoint({0.5f, 0.5f});
-    definition_.totalParticles = std::max(0, definition_.totalParticles);
+    definition_.clampToLimits("");
 }
 
 RefPtr<ParticleSystem> ParticleSystem::create(const std::string& definitionFile) {
-    std::optional<ParticleDefinition> definition =
-        ParticleDefinition::parse(FileUtils::instance().getDataFromFile(definitionFile));
+    std::optional<ParticleDefinition> definition = ParticleDefinition::parse(
+        FileUtils::instance().getDataFromFile(definitionFile), definitionFile);
     auto system = createNode<ParticleSystem>(definition.value_or(emptyDefinition()));
     if (!system->definition_.textureFileName.empty())
         system->texture_ = TextureCache::instance().addImage(system->definition_.textureFileName);
@@ -55,7 +55,8 @@ RefPtr<ParticleSystem> ParticleSystem::createFlower(int totalParticles) {
 }
 
 void ParticleSystem::setTotalParticles(int count) {
-    definition_.totalParticles = std::max(0, count);
+    definition_.totalParticles = count;
+    definition_.clampToLimits("");
     if (particles_.size() > static_cast<size_t>(definition_.totalParticles))
         particles_.resize(static_cast<size_t>(definition_.totalParticles));
 }
@@ -87,14 +88,20 @@ void ParticleSystem::update(float dt) {
     if (definition_.emissionRate > 0 && emittingTime > 0 && particles_.size() < total) {
         constexpr double kRounding = 1e-9;
         emissionDebt_ += definition_.emissionRate * emittingTime;
-        while (emissionDebt_ + kRounding >= 1 && particles_.size() < total) {
+        int born = 0;
+        while (emissionDebt_ + kRounding >= 1 && particles_.size() < total &&
+               born < ParticleDefinition::kMostBornPerFrame) {
             emitParticle();
             emissionDebt_ -= 1;
+            ++born;
         }
-        // A full system owes nothing: particles that could not be born are
-        // not made up for later in a burst.
+        // A full system owes nothing, nor one that gave birth to all a frame
+        // allows: particles that could not be born are not made up for later
+        // in a burst.
         if (particles_.size() >= total)
             emissionDebt_ = 0;
+        else if (born == ParticleDefinition::kMostBornPerFrame)
+            emissionDebt_ -= std::floor(emissionDebt_);
     }
 
     // The scheduler keeps this system alive until its update returns.

@@ -46,6 +46,41 @@ std::string singleParticleDefinition(const std::string& extraKeys) {
            extraKeys + "</dict></plist>";
 }
 
+TEST_F(ParticleSystemTest, HugeDefinitionsHoldAndGiveBirthToNoMoreThanThePhoneLimits) {
+    struct Case {
+        const char* count;
+        const char* rate;
+    };
+    const Case cases[] = {{"2147483647", "1e30"}, {"5000000", "1e30"}, {"5000000", "3e8"}};
+    constexpr int kMost = ParticleDefinition::kMostParticles;
+    constexpr int kPerFrame = ParticleDefinition::kMostBornPerFrame;
+    for (const Case& c : cases) {
+        const std::string name = std::string("res/effect/") + c.count + "-" + c.rate + ".plist";
+        FileUtils::instance().addMemoryFile(
+            name, std::string(R"(<plist version="1.0"><dict><key>totalParticles</key><integer>)") +
+                      c.count + "</integer><key>emissionRate</key><real>" + c.rate +
+                      "</real><key>life</key><real>100</real></dict></plist>");
+        auto system = ParticleSystem::create(name);
+        scene->addChild(system);
+        harness.advanceFrames(1);
+        EXPECT_EQ(system->getParticleCount(), kPerFrame) << name << ": the first frame";
+        harness.advanceFrames(1);
+        EXPECT_EQ(system->getParticleCount(), kMost) << name << ": the second frame";
+        harness.advanceFrames(3);
+        EXPECT_EQ(system->getParticleCount(), kMost) << name << ": full";
+        system->removeFromParent();
+    }
+}
+
+TEST_F(ParticleSystemTest, AnEmitterMadeInCodeKeepsTheLimitsToo) {
+    auto flower = ParticleSystem::createFlower(1 << 30);
+    EXPECT_EQ(flower->getTotalParticles(), ParticleDefinition::kMostParticles);
+    flower->setTotalParticles(5000000);
+    EXPECT_EQ(flower->getTotalParticles(), ParticleDefinition::kMostParticles);
+    flower->setTotalParticles(3000);
+    EXPECT_EQ(flower->getTotalParticles(), 3000);
+}
+
 TEST_F(ParticleSystemTest, SparkleFromItsDefinitionRemovesItselfWhenFinished) {
     auto sparkle = ParticleSystem::create(kSparkleFile);
     sparkle->setDuration(0.5f);

@@ -24,7 +24,7 @@ TEST(SkeletonData, ReadsTheMenuFigureWithItsAtlas) {
     ASSERT_TRUE(skeleton.has_value());
     EXPECT_EQ(skeleton->bounds, (Rect{-96.5f, -4, 193, 250}));
     EXPECT_EQ(skeleton->animations,
-              (std::vector<SkeletonAnimation>{{"Normal", 2.0f}, {"Normal2", 3.25f}}));
+              (std::vector<SkeletonAnimation>{{"Normal", 2.0f, {}}, {"Normal2", 3.25f, {}}}));
     EXPECT_EQ(skeleton->pages, kMenuFigurePages);
     EXPECT_EQ(skeleton->animationDuration("Normal2"), 3.25f);
     EXPECT_EQ(skeleton->animationDuration("Win"), std::nullopt);
@@ -148,6 +148,87 @@ TEST(SkeletonData, RejectsAnAtlasWithARegionWithoutPropertiesOrAnUnendedLine) {
     for (const char* row : rows) {
         EXPECT_FALSE(SkeletonData::parse(json, row, kAtlasPath).has_value()) << row;
     }
+}
+
+// A figure of two parts on a one-page atlas: an arm that waves and a body.
+constexpr const char* kFigureAtlas =
+    "figure.png\nsize: 64, 32\nbody\n  xy: 2, 2\n  size: 20, 28\narm\n  bounds: 24, 2, 8, 16\n";
+constexpr const char* kFigure = R"({
+  "skeleton": {"x": -10, "y": 0, "width": 20, "height": 30},
+  "parts": [
+    {"name": "body", "x": 0, "y": 14},
+    {"name": "arm", "x": 8, "y": 20, "width": 4, "height": 8, "anchor": [0.5, 0], "rotation": 10}
+  ],
+  "animations": {"Wave": {"duration": 2, "parts": {
+    "arm": [{"time": 0}, {"time": 1, "x": 2, "rotation": 90, "scaleY": 2}, {"time": 2}]
+  }}}
+})";
+
+TEST(SkeletonData, ReadsPartsWithTheirRegions) {
+    std::optional<SkeletonData> figure =
+        SkeletonData::parse(kFigure, kFigureAtlas, "res/figure.atlas", 2);
+    ASSERT_TRUE(figure.has_value());
+    ASSERT_EQ(figure->regions.size(), 2u);
+    EXPECT_EQ(figure->regions[0], (AtlasRegion{"body", 0, {2, 2, 20, 28}}));
+    EXPECT_EQ(figure->regions[1], (AtlasRegion{"arm", 0, {24, 2, 8, 16}}));
+    ASSERT_EQ(figure->parts.size(), 2u);
+    // A part without a size takes its region's; the load scale multiplies both.
+    EXPECT_EQ(figure->parts[0], (SkeletonPart{"body", 0, {0, 28}, {40, 56}, {0.5f, 0.5f}, 0}));
+    EXPECT_EQ(figure->parts[1], (SkeletonPart{"arm", 1, {16, 40}, {8, 16}, {0.5f, 0}, 10}));
+}
+
+TEST(SkeletonData, PosesFollowTheKeysInTime) {
+    std::optional<SkeletonData> figure = SkeletonData::parse(kFigure, kFigureAtlas, "figure.atlas");
+    ASSERT_TRUE(figure.has_value());
+    struct Row {
+        float time;
+        Vec2 arm;
+        float rotation;
+        float scaleY;
+    };
+    const Row rows[] = {
+        {0, {8, 20}, 10, 1},       {0.5f, {9, 20}, 55, 1.5f}, {1, {10, 20}, 100, 2},
+        {1.5f, {9, 20}, 55, 1.5f}, {5, {8, 20}, 10, 1},
+    };
+    for (const Row& row : rows) {
+        std::vector<PartPose> pose = figure->pose("Wave", row.time);
+        ASSERT_EQ(pose.size(), 2u);
+        EXPECT_EQ(pose[0].position, (Vec2{0, 14})) << row.time;  // the body has no keys
+        EXPECT_EQ(pose[1].position, row.arm) << row.time;
+        EXPECT_FLOAT_EQ(pose[1].rotation, row.rotation) << row.time;
+        EXPECT_FLOAT_EQ(pose[1].scale.y, row.scaleY) << row.time;
+    }
+    EXPECT_EQ(figure->pose("Sleep", 1)[1].position, (Vec2{8, 20}));
+}
+
+TEST(SkeletonData, MalformedPartsOrKeysGiveNoSkeleton) {
+    struct Row {
+        const char* what;
+        const char* json;
+    };
+    const Row rows[] = {
+        {"a part naming no region", R"({"skeleton": {"width": 1, "height": 1},
+            "parts": [{"name": "leg"}]})"},
+        {"two parts of one name", R"({"skeleton": {"width": 1, "height": 1},
+            "parts": [{"name": "arm"}, {"name": "arm"}]})"},
+        {"a part without a name", R"({"skeleton": {"width": 1, "height": 1},
+            "parts": [{"region": "arm"}]})"},
+        {"a negative size", R"({"skeleton": {"width": 1, "height": 1},
+            "parts": [{"name": "arm", "width": -1}]})"},
+        {"keys of an unknown part", R"({"skeleton": {"width": 1, "height": 1},
+            "parts": [{"name": "arm"}], "animations": {"Wave": {"duration": 1,
+            "parts": {"leg": [{"time": 0}]}}}})"},
+        {"keys out of time order", R"({"skeleton": {"width": 1, "height": 1},
+            "parts": [{"name": "arm"}], "animations": {"Wave": {"duration": 1,
+            "parts": {"arm": [{"time": 1}, {"time": 0.5}]}}}})"},
+        {"a key without its time", R"({"skeleton": {"width": 1, "height": 1},
+            "parts": [{"name": "arm"}], "animations": {"Wave": {"duration": 1,
+            "parts": {"arm": [{"x": 1}]}}}})"},
+        {"a rotation of the wrong kind", R"({"skeleton": {"width": 1, "height": 1},
+            "parts": [{"name": "arm", "rotation": "up"}]})"},
+    };
+    for (const Row& row : rows)
+        EXPECT_FALSE(SkeletonData::parse(row.json, kFigureAtlas, "figure.atlas")) << row.what;
 }
 
 }  // namespace

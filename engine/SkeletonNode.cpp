@@ -5,6 +5,7 @@
 
 #include "engine/Action.h"
 #include "engine/FileUtils.h"
+#include "engine/TextureCache.h"
 
 namespace engine {
 
@@ -21,7 +22,14 @@ RefPtr<SkeletonNode> SkeletonNode::create(const std::string& jsonFile, const std
     const FileUtils& files = FileUtils::instance();
     std::optional<SkeletonData> data = SkeletonData::parse(
         files.getDataFromFile(jsonFile), files.getDataFromFile(atlasFile), atlasFile, scale);
-    return createNode<SkeletonNode>(data.value_or(SkeletonData{}));
+    auto node = createNode<SkeletonNode>(data.value_or(SkeletonData{}));
+    for (const AtlasPage& page : node->data_.pages)
+        node->pageTextures_.push_back(TextureCache::instance().addImage(page.picture));
+    return node;
+}
+
+std::vector<PartPose> SkeletonNode::getCurrentPose() const {
+    return data_.pose(getCurrentAnimationName(0), getCurrentAnimationTime(0));
 }
 
 std::optional<float> SkeletonNode::getAnimationDuration(const std::string& name) const {

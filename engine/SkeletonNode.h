@@ -4,9 +4,11 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/Node.h"
 #include "engine/SkeletonData.h"
+#include "engine/Texture.h"
 
 namespace engine {
 
@@ -50,6 +52,12 @@ class SkeletonNode : public Node {
 
     // The skeleton as read: its box, animations and atlas pages.
     const SkeletonData& getSkeletonData() const { return data_; }
+    // Where the parts are drawn now: as track 0's animation puts them at its
+    // time, or their setup while it shows none.
+    std::vector<PartPose> getCurrentPose() const;
+    // The atlas pages' pictures by page, loaded when the skeleton was made
+    // through the search path; none for a page whose picture is missing.
+    const std::vector<RefPtr<Texture>>& getPageTextures() const { return pageTextures_; }
 
     void onEnter() override;
     void update(float dt) override;
@@ -72,6 +80,7 @@ class SkeletonNode : public Node {
     static void advanceTrack(Track& track, double dt);
 
     SkeletonData data_;
+    std::vector<RefPtr<Texture>> pageTextures_;
     std::map<int, Track> tracks_;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/Sprite.h"
 
+#include "engine/MissingAssets.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 
@@ -20,6 +21,7 @@ RefPtr<Sprite> Sprite::create(const std::string& file) {
         sprite->setTexture(texture);
         sprite->pictureName_ = file;
     } else {
+        MissingAssets::instance().record(MissingAssets::Kind::Picture, file);
         sprite->showPlaceholder(file);
     }
     return sprite;
@@ -73,6 +75,7 @@ void Sprite::setSpriteFrame(const std::string& frameName) {
     if (frame) {
         setSpriteFrame(frame);
     } else {
+        MissingAssets::instance().record(MissingAssets::Kind::SpriteFrame, frameName);
         showPlaceholder(frameName);
     }
 }

@@ -12,6 +12,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/MainThread.h"
+#include "engine/MissingAssets.h"
 #include "engine/TextureCache.h"
 
 namespace engine {
@@ -272,8 +273,10 @@ SpriteFrameCache& SpriteFrameCache::instance() {
 AtlasResult SpriteFrameCache::addSpriteFramesWithFile(const std::string& atlasPath) {
     FileUtils& files = FileUtils::instance();
     std::string atlasFullPath = files.fullPathForFilename(atlasPath);
-    if (atlasFullPath.empty())
+    if (atlasFullPath.empty()) {
+        MissingAssets::instance().record(MissingAssets::Kind::File, atlasPath);
         return AtlasResult::Unreadable;
+    }
     std::optional<AtlasDefinition> atlas = parseAtlas(files.getDataFromFile(atlasFullPath));
     if (!atlas)
         return AtlasResult::Unreadable;

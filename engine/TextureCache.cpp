@@ -2,8 +2,10 @@
 
 #include <utility>
 
+#include "engine/BackgroundWork.h"
 #include "engine/FileUtils.h"
 #include "engine/MainThread.h"
+#include "engine/MissingAssets.h"
 
 namespace engine {
 namespace {
@@ -24,6 +26,7 @@ TextureCache& TextureCache::instance() {
 // be made first and destroyed last.
 TextureCache::TextureCache() {
     FileUtils::instance();
+    BackgroundWork::pending();
 }
 
 TextureCache::~TextureCache() {
@@ -63,12 +66,15 @@ RefPtr<Texture> TextureCache::addImage(const std::string& path) {
 void TextureCache::addImageAsync(const std::string& path, Callback callback) {
     Request request{FileUtils::instance().fullPathForFilename(path), std::move(callback), nullptr,
                     generation_};
+    if (request.fullPath.empty())
+        MissingAssets::instance().record(MissingAssets::Kind::File, path);
     request.cached = lookup(keyFor(path));
     std::lock_guard lock(mutex_);
     if (!loadingThread_.joinable())
         loadingThread_ = std::thread(&TextureCache::loadingLoop, this);
     pending_.push_back(std::move(request));
     ++requested_;
+    BackgroundWork::begin();
     workChanged_.notify_all();
 }
 
@@ -90,6 +96,7 @@ void TextureCache::loadingLoop() {
         postToMainThread([this, request = std::move(request), image = std::move(image)]() mutable {
             deliver(std::move(request), std::move(image));
         });
+        BackgroundWork::end();
 
         lock.lock();
         busy_ = false;
@@ -169,6 +176,8 @@ void TextureCache::reset() {
     {
         std::lock_guard lock(mutex_);
         dropped.swap(pending_);
+        for (size_t i = 0; i < dropped.size(); ++i)
+            BackgroundWork::end();
         removed.swap(textures_);
         finished_ = requested_;
         held_ = false;

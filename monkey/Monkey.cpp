@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <random>
@@ -13,6 +14,7 @@
 #include "app/GameApp.h"
 #include "app/NativeMethods.h"
 #include "app/StoredSettings.h"
+#include "engine/BackgroundWork.h"
 #include "engine/Button.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -21,6 +23,7 @@
 #include "engine/testing/Harness.h"
 #include "shell/GameRegistry.h"
 #include "shell/MainMenuScene.h"
+#include "shell/StartMenuScene.h"
 #include "shell/TestMenuScene.h"
 #include "testing/HostMethods.h"
 
@@ -31,8 +34,14 @@ using engine::Vec2;
 
 // The shell's scenes that a child can reach from the start menu. The
 // parents' menu is left out: its button is built hidden.
+// A frame waits at most this long for loading in the background.
+constexpr double kMostLoadingWaitSeconds = 10;
+
 const char* const kShellScenes[] = {"SplashScreen", "StartMenuScene", "MainMenuScene",
                                     "TestMenuScene", "SettingGameScene"};
+
+// The picture of every home button.
+constexpr std::string_view kHomePicture = "res/btn_home.png";
 
 std::string className(const engine::Node& node) {
     int status = 0;
@@ -53,8 +62,9 @@ engine::Node* runningLayer() {
 
 class Driver {
   public:
-    Driver(const Options& options, Report& report)
+    Driver(const Options& options, size_t startMenuNodes, Report& report)
         : options_(options),
+          startMenuNodes_(startMenuNodes),
           report_(report),
           harness_(options.screen),
           random_(options.seed * 2654435761u + 1) {}
@@ -74,13 +84,15 @@ class Driver {
         // the games there are; the other seeds start from a fresh install.
         if (options_.seed % 2 == 1) {
             for (auto name : gameSceneNames) {
-                if (!createGameScene(name))
+                if (!isGameBuilt(name))
                     setGameOn(std::string(name), false);
             }
         }
         // The menus open where an earlier visit left them.
         writeSetting(settings::kLearnPage, static_cast<int32_t>(options_.seed % 18));
         writeSetting(settings::kTestPage, static_cast<int32_t>(options_.seed % 19));
+        // Whatever is alive before the first scene is built is not the app's.
+        nodesBeforeLaunch_ = engine::Node::liveCount();
         app_ = &nativeEntry();
         app_->surfaceAttributes();
         app_->didFinishLaunching();
@@ -128,8 +140,12 @@ class Driver {
             return;
         }
         int pick = below(100);
-        if (pick < 35) {
+        if (pick < 31) {
             tapAButton();
+        } else if (pick < 33) {
+            homeAndBackTogether();
+        } else if (pick < 35) {
+            twoButtonsAtOnce();
         } else if (pick < 45) {
             dragPictureOntoPicture();
         } else if (pick < 50) {
@@ -265,26 +281,71 @@ class Driver {
         harness_.tap(p);
     }
 
-    void tapAButton() {
-        auto buttons = harness_.findAll([](const engine::Node& n) {
+    std::vector<engine::Node*> tappableButtons() const {
+        return harness_.findAll([](const engine::Node& n) {
             auto* b = dynamic_cast<const engine::Button*>(&n);
             return b && b->isEnabled() && b->isVisibleOnScreen();
         });
+    }
+
+    engine::Node* anyOf(const std::vector<engine::Node*>& nodes) {
+        return nodes[static_cast<size_t>(below(static_cast<int>(nodes.size())))];
+    }
+
+    void tapAButton() {
+        auto buttons = tappableButtons();
         if (buttons.empty()) {
             log("wait 10 frames (no button)");
             frames(10);
             return;
         }
-        engine::Node* button =
-            buttons[static_cast<size_t>(below(static_cast<int>(buttons.size())))];
-        Vec2 p = engine::testing::Harness::screenCenter(button);
+        Vec2 p = engine::testing::Harness::screenCenter(anyOf(buttons));
         log("tap button at " + at(p));
         harness_.tap(p);
     }
 
+    // The home button (or, where there is none, any button) and the back key
+    // in the same frame, as a child pressing both at once.
+    void homeAndBackTogether() {
+        auto buttons = tappableButtons();
+        auto homes = harness_.findAll([](const engine::Node& n) {
+            auto* b = dynamic_cast<const engine::Button*>(&n);
+            return b && b->isEnabled() && b->isVisibleOnScreen() && b->getNormalPicture() &&
+                   b->getNormalPicture()->getPictureName() == kHomePicture;
+        });
+        if (!homes.empty())
+            buttons = homes;
+        if (buttons.empty())
+            return;
+        Vec2 p = engine::testing::Harness::screenCenter(anyOf(buttons));
+        log("tap button at " + at(p) + " and back in one frame");
+        harness_.inOneFrame([&] {
+            harness_.tap(p);
+            harness_.backKey();
+        });
+    }
+
+    // Two buttons tapped so quickly that both land in one frame.
+    void twoButtonsAtOnce() {
+        auto buttons = tappableButtons();
+        if (buttons.size() < 2)
+            return;
+        Vec2 a = engine::testing::Harness::screenCenter(anyOf(buttons));
+        Vec2 b = engine::testing::Harness::screenCenter(anyOf(buttons));
+        log("tap buttons at " + at(a) + " and " + at(b) + " in one frame");
+        harness_.inOneFrame([&] {
+            harness_.tap(a);
+            harness_.tap(b);
+        });
+    }
+
+    // Each frame first waits for the pictures and atlases loading in the
+    // background, so that a seed replays the same frames on any machine.
     void frames(int n) {
-        for (int i = 0; i < n && report_.failures.empty(); ++i)
+        for (int i = 0; i < n && report_.failures.empty(); ++i) {
+            engine::BackgroundWork::waitUntilIdle(kMostLoadingWaitSeconds);
             harness_.advanceFrames(1);
+        }
     }
 
     void fail(const std::string& what) {
@@ -311,15 +372,14 @@ class Driver {
                 fail("the store file does not read back whole");
         }
 
-        // A fresh start menu, the fade over: its nodes must not grow visit by visit.
+        // A fresh start menu, the fade over: nothing but its own nodes is alive,
+        // on the first visit as on every other.
         bool home = name == "StartMenuScene" && !director.isInTransition();
         if (home && !wasHome_) {
-            size_t nodes = engine::Node::liveCount();
-            if (homeNodes_ == 0)
-                homeNodes_ = nodes;
-            if (nodes > homeNodes_) {
-                fail("the start menu holds " + std::to_string(nodes) + " nodes, at first " +
-                     std::to_string(homeNodes_));
+            size_t nodes = engine::Node::liveCount() - nodesBeforeLaunch_;
+            if (nodes > startMenuNodes_) {
+                fail(std::to_string(nodes) + " nodes are alive at the start menu, which holds " +
+                     std::to_string(startMenuNodes_));
             }
         }
         wasHome_ = home;
@@ -354,35 +414,52 @@ class Driver {
     }
 
     const Options& options_;
+    const size_t startMenuNodes_;
     Report& report_;
     engine::testing::Harness harness_;
     std::mt19937 random_;
     GameApp* app_ = nullptr;
     std::shared_ptr<engine::RecordingHost> host_;
-    size_t homeNodes_ = 0;
+    size_t nodesBeforeLaunch_ = 0;
     bool wasHome_ = false;
 };
 
-}  // namespace
-
-std::set<std::string> scenesToVisit(const std::string& assetRoot) {
-    std::set<std::string> scenes(std::begin(kShellScenes), std::end(kShellScenes));
+// How many nodes a start menu holds on its own, on the asset folder of the
+// run, at the moment the monkey weighs it: the frame its fade ends in.
+size_t startMenuNodes(const std::string& assetRoot) {
     engine::testing::Harness probe;
     if (!assetRoot.empty())
         engine::FileUtils::instance().setAssetRoot(assetRoot);
+    const size_t before = engine::Node::liveCount();
+    auto& director = engine::Director::instance();
+    probe.runScene(engine::Scene::create());
+    director.replaceScene(StartMenuScene::createScene(), PageMenu::kFadeSeconds);
+    probe.advanceFrames(1);
+    probe.advanceUntil([&director] { return !director.isInTransition(); });
+    return engine::Node::liveCount() - before;
+}
+
+}  // namespace
+
+std::set<std::string> scenesToVisit() {
+    std::set<std::string> scenes(std::begin(kShellScenes), std::end(kShellScenes));
     for (auto name : gameSceneNames) {
-        if (createGameScene(name))
+        if (isGameBuilt(name))
             scenes.insert(std::string(name));
     }
-    // And the scenes behind the learn and test menus' pages.
+    // And the scenes behind the learn and test menus' pages: a game of the
+    // registry when it is built; the learning scenes are part of every build.
+    // The menus are made only to read their settings; nothing is built.
     for (engine::RefPtr<PageMenu> menu :
          {engine::RefPtr<PageMenu>(engine::make<MainMenuScene>()),
           engine::RefPtr<PageMenu>(engine::make<TestMenuScene>())}) {
         const PageMenuSettings& pages = menu->settings();
         for (int page = 0; page < pages.pageCount; ++page) {
-            auto scene = pages.createPageScene(pages.sceneNameForPage(page));
-            if (scene && !scene->getChildren().empty())
-                scenes.insert(className(*scene->getChildren().front()));
+            std::string_view name = pages.sceneNameForPage(page);
+            bool isGame = std::find(gameSceneNames.begin(), gameSceneNames.end(), name) !=
+                          gameSceneNames.end();
+            if (!isGame || isGameBuilt(name))
+                scenes.insert(std::string(name));
         }
     }
     return scenes;
@@ -391,7 +468,8 @@ std::set<std::string> scenesToVisit(const std::string& assetRoot) {
 Report run(const Options& options) {
     Report report;
     report.seed = options.seed;
-    Driver(options, report).run();
+    const size_t menuNodes = startMenuNodes(options.assetRoot);
+    Driver(options, menuNodes, report).run();
     return report;
 }
 

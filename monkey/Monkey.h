@@ -35,13 +35,17 @@ struct Report {
 
 // Boots the app through its start hook on the headless harness and sends it
 // a stream of random events drawn from the seed: taps (mostly on buttons, so
-// that it leaves and enters scenes often), drags, long presses, flicks, back
-// keys, pauses, trips to the background and back, and the host's native
-// calls from a thread of its own. Checks every frame and the end state.
+// that it leaves and enters scenes often), the home button with the back key
+// and two buttons in one frame, drags, long presses, flicks, back keys,
+// pauses, trips to the background and back, and the host's native calls from
+// a thread of its own. Checks every frame and the end state: among them,
+// that nothing but a start menu's own nodes is alive whenever one has just
+// been entered. It makes no scene it does not show.
 Report run(const Options& options);
 
-// The scenes a monkey must reach: the shell's, every game of the build and
-// the scenes behind the menus' pages, with the asset folder of the run.
-std::set<std::string> scenesToVisit(const std::string& assetRoot);
+// The scenes the monkey must reach, over many seeds: the shell's, every game
+// of the build and the scenes behind the menus' pages. Answered without
+// making any of them.
+std::set<std::string> scenesToVisit();
 
 }  // namespace tandorel::monkey

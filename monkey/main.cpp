@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     Options options = parsed.commandLine->options;
     const std::vector<uint32_t>& seeds = parsed.commandLine->seeds;
 
-    std::set<std::string> expected = scenesToVisit(options.assetRoot);
+    std::set<std::string> expected = scenesToVisit();
     std::set<std::string> visited;
     size_t failedSeeds = 0;
     for (uint32_t seed : seeds) {

@@ -76,6 +76,7 @@ TEST(DesktopOptionsTest, RefusesWhatItCannotUse) {
         {"--seed", "x"},
         {"--seed", "-1"},
         {"--seed", "12abc"},
+        {"--seed", "2.5"},
         {"--seed", "4294967296"},
         {"--window", "--offscreen"},
     };

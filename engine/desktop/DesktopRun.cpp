@@ -16,6 +16,7 @@
 
 #include "engine/AudioEngine.h"
 #include "engine/Clock.h"
+#include "engine/BackgroundWork.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/HostBridge.h"
@@ -50,6 +51,8 @@ constexpr double kUnscriptedSeconds = 5;
 constexpr Color4 kInterstitialCover{24, 24, 48, 235};
 constexpr Color4 kInterstitialText{255, 255, 255, 255};
 constexpr int kInterstitialFontSize = 36;
+// An offscreen frame waits at most this long for loading in the background.
+constexpr double kMostLoadingWaitSeconds = 10;
 // The simulated cut-out: a black bar on the left edge, a third of the height.
 constexpr Color4 kCutOutColor{0, 0, 0, 255};
 // What the libraries under SDL write on standard error when they find no
@@ -343,6 +346,11 @@ class Session {
 
     // One frame of the app, then what the desktop draws over it.
     void frame() {
+        // Offscreen frames do not follow the clock: each first waits for the
+        // pictures and atlases being loaded, so that a session shows the same
+        // frames on any machine.
+        if (offscreen_)
+            BackgroundWork::waitUntilIdle(kMostLoadingWaitSeconds);
         if (clock_)
             clock_->advance(Director::instance().getAnimationInterval());
         Director::instance().step();

@@ -31,7 +31,7 @@ constexpr Color3 kPlaceholderBorder{96, 96, 128};
 constexpr Color4 kPlaceholderText{40, 40, 60, 255};
 constexpr float kPlaceholderBorderPixels = 2;
 constexpr int kPlaceholderFontPixels = 14;
-// Skeletons have no drawing of their own: a box with the animation's name.
+// A skeleton without parts has no drawing of its own: a box with the animation's name.
 constexpr Color3 kSkeletonFill{150, 215, 200};
 constexpr Color3 kSkeletonBorder{40, 120, 110};
 // A triangle of the software renderer stays below this area times its texture's side.
@@ -63,6 +63,13 @@ float scaleY(const Transform& t) {
 
 Transform translation(float x, float y) {
     return {1, 0, 0, 1, x, y};
+}
+
+// Turned clockwise by the degrees (y up), after scaling along each axis.
+Transform turnedAndScaled(float degrees, Vec2 scale) {
+    float radians = degrees * 3.14159265358979f / 180;
+    float cosine = std::cos(radians), sine = std::sin(radians);
+    return {cosine * scale.x, -sine * scale.x, sine * scale.y, cosine * scale.y, 0, 0};
 }
 
 // A picture coordinate moved half a pixel inside the picture's edges: the
@@ -571,6 +578,56 @@ struct SdlRenderer::Impl {
               withOpacity(label.getColor(), label.getOpacity()));
     }
 
+    // --- Skeletons ----------------------------------------------------------------------
+
+    // Each part's region of its atlas page, where the animation puts it now,
+    // in drawing order; a part whose picture is missing is a labelled box.
+    void drawSkeleton(const SkeletonNode& skeleton, const Transform& t) {
+        const SkeletonData& data = skeleton.getSkeletonData();
+        Color3 tint = skeleton.getColor();
+        uint8_t opacity = skeleton.getOpacity();
+        if (data.parts.empty()) {
+            std::string name = skeleton.getCurrentAnimationName(0);
+            drawLabelledBox(t, skeleton.getContentSize(), kSkeletonFill, kSkeletonBorder,
+                            name.empty() ? "skeleton" : name, tint, opacity);
+            return;
+        }
+        // The node's box starts at the skeleton box's lower-left corner.
+        Vec2 origin{-data.bounds.origin.x, -data.bounds.origin.y};
+        const auto& textures = skeleton.getPageTextures();
+        SDL_Color c = withOpacity(tint, opacity);
+        const SDL_Color colors[4] = {c, c, c, c};
+        for (const PartPose& pose : skeleton.getCurrentPose()) {
+            const SkeletonPart& part = data.parts[static_cast<size_t>(pose.part)];
+            const AtlasRegion& region = data.regions[static_cast<size_t>(part.region)];
+            Size size = part.size;
+            Transform placed =
+                t * translation(origin.x + pose.position.x, origin.y + pose.position.y) *
+                turnedAndScaled(pose.rotation, pose.scale) *
+                translation(-part.anchor.x * size.width, -part.anchor.y * size.height);
+            const Texture* texture = static_cast<size_t>(region.page) < textures.size()
+                                         ? textures[static_cast<size_t>(region.page)].get()
+                                         : nullptr;
+            Rect r = region.bounds;
+            if (texture == nullptr || !texture->hasPixels() || r.size.width <= 0 ||
+                r.size.height <= 0) {
+                drawPlaceholder(placed, size, part.name, tint, opacity);
+                continue;
+            }
+            SDL_Texture* sdl = pictureTexture(textures[static_cast<size_t>(region.page)]);
+            if (sdl == nullptr)
+                continue;
+            float pw = static_cast<float>(texture->getPixelWidth());
+            float ph = static_cast<float>(texture->getPixelHeight());
+            float u0 = (r.minX() + insideTexel(0, r.size.width)) / pw;
+            float u1 = (r.minX() + insideTexel(r.size.width, r.size.width)) / pw;
+            float v0 = (r.minY() + insideTexel(0, r.size.height)) / ph;
+            float v1 = (r.minY() + insideTexel(r.size.height, r.size.height)) / ph;
+            const SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u0, v1}, {u1, v1}};
+            quad(sdl, placed, {0, 0, size.width, size.height}, uv, colors);
+        }
+    }
+
     // --- Layers and nodes -----------------------------------------------------------
 
     void drawGradient(const GradientLayer& layer, const Transform& t) {
@@ -656,10 +713,7 @@ struct SdlRenderer::Impl {
         } else if (auto* particles = dynamic_cast<ParticleSystem*>(&node)) {
             drawParticles(*particles, t);
         } else if (auto* skeleton = dynamic_cast<SkeletonNode*>(&node)) {
-            std::string name = skeleton->getCurrentAnimationName(0);
-            drawLabelledBox(t, skeleton->getContentSize(), kSkeletonFill, kSkeletonBorder,
-                            name.empty() ? "skeleton" : name, skeleton->getColor(),
-                            skeleton->getOpacity());
+            drawSkeleton(*skeleton, t);
         } else {
             node.draw(owner, t, node.getOpacity());
         }

@@ -10,6 +10,7 @@
 #include "engine/Button.h"
 #include "engine/ColorLayer.h"
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/Label.h"
 #include "engine/ParticleSystem.h"
 #include "engine/SkeletonNode.h"
@@ -18,6 +19,7 @@
 #include "engine/desktop/OffscreenSurface.h"
 #include "engine/desktop/PngFile.h"
 #include "engine/testing/Harness.h"
+#include "engine/testing/TestPng.h"
 
 namespace engine::desktop {
 namespace {
@@ -334,6 +336,45 @@ TEST_F(SdlRendererTest, SkeletonDrawsAsABoxNamingItsAnimation) {
     for (int x = 120; x < 200; ++x)
         text += near(at({static_cast<float>(x), 90}), {40, 40, 60, 255}, 40) ? 1 : 0;
     EXPECT_GT(text, 0) << "the animation's name is written in the box";
+}
+
+// A figure of a red body and a blue arm cut from one page; the arm rises
+// and turns on the animation.
+TEST_F(SdlRendererTest, SkeletonDrawsItsPartsWhereTheAnimationPutsThem) {
+    std::vector<uint8_t> page;
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            Color4 c = x < 4 ? kRed : kBlue;
+            page.insert(page.end(), {c.r, c.g, c.b, c.a});
+        }
+    }
+    auto& files = FileUtils::instance();
+    files.addMemoryFile("fig.png", testing::encodePng(8, 4, page));
+    files.addMemoryFile("fig.atlas",
+                        "fig.png\nsize: 8, 4\nbody\n  xy: 0, 0\n  size: 4, 4\n"
+                        "arm\n  xy: 4, 0\n  size: 4, 4\n");
+    files.addMemoryFile("fig.json", R"({
+        "skeleton": {"x": -20, "y": 0, "width": 40, "height": 40},
+        "parts": [{"name": "body", "x": 0, "y": 10, "width": 20, "height": 20},
+                  {"name": "arm", "x": 20, "y": 10, "width": 10, "height": 4}],
+        "animations": {"Lift": {"duration": 1, "parts": {
+            "arm": [{"time": 0}, {"time": 1, "y": 20, "rotation": 90}]}}}})");
+    RefPtr<SkeletonNode> figure;
+    show([&](Scene& scene) {
+        figure = SkeletonNode::create("fig.json", "fig.atlas", 1);
+        figure->setPosition(160, 40);
+        scene.addChild(figure);
+    });
+    EXPECT_TRUE(near(at({160, 50}), kRed)) << describe(at({160, 50}));
+    EXPECT_TRUE(near(at({184, 50}), kBlue)) << "the arm lies across, right of the body";
+    EXPECT_FALSE(near(at({180, 57}), kBlue)) << "and is only 4 points high";
+
+    figure->setAnimation(0, "Lift", false);
+    harness_.advanceSeconds(1.1);
+    EXPECT_TRUE(near(at({160, 50}), kRed)) << "the body has no keys";
+    EXPECT_FALSE(near(at({184, 50}), kBlue)) << "the arm has left its place";
+    EXPECT_TRUE(near(at({180, 73}), kBlue)) << "risen 20 points and turned upright";
+    EXPECT_TRUE(near(at({180, 67}), kBlue)) << describe(at({180, 67}));
 }
 
 }  // namespace

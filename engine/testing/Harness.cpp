@@ -12,6 +12,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/MainThread.h"
 #include "engine/MessageBox.h"
+#include "engine/MissingAssets.h"
 #include "engine/Random.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
@@ -21,11 +22,12 @@ namespace engine::testing {
 // --- FakeClock -----------------------------------------------------------------------------
 
 WallTime FakeClock::now() const {
-    return {micros_ / 1000000, micros_ % 1000000};
+    const int64_t micros = micros_.load();
+    return {micros / 1000000, micros % 1000000};
 }
 
 std::tm FakeClock::localTime() const {
-    std::time_t seconds = static_cast<std::time_t>(micros_ / 1000000);
+    std::time_t seconds = static_cast<std::time_t>(micros_.load() / 1000000);
     std::tm result{};
     gmtime_r(&seconds, &result);
     return result;
@@ -47,7 +49,7 @@ void FakeClock::advance(double seconds) {
     double micros = seconds * 1e6 + fraction_;
     double whole = std::floor(micros);
     fraction_ = micros - whole;
-    micros_ += static_cast<int64_t>(whole);
+    micros_.fetch_add(static_cast<int64_t>(whole));
 }
 
 // --- Harness -------------------------------------------------------------------------------
@@ -79,6 +81,7 @@ void Harness::start(Size visibleSize, Rect safeArea) {
     FileUtils::instance().reset();
     TextureCache::instance().reset();
     SpriteFrameCache::instance().removeAll();
+    MissingAssets::instance().clear();
     Director::instance().setScreen(visibleSize, safeArea);
     clock_ = std::make_shared<FakeClock>();
     clock_->setLocal(2026, 6, 15, 10, 0, 0);
@@ -164,25 +167,37 @@ bool Harness::advanceUntil(const std::function<bool()>& condition, double maxSec
     return condition();
 }
 
+void Harness::deliver() {
+    if (!holdingFrame_)
+        advanceFrames(1);
+}
+
+void Harness::inOneFrame(const std::function<void()>& events) {
+    holdingFrame_ = true;
+    events();
+    holdingFrame_ = false;
+    advanceFrames(1);
+}
+
 void Harness::press(Vec2 point) {
     activeTouch_ = nextTouchId_++;
     Director::instance().queueTouchBegan(activeTouch_, point);
-    advanceFrames(1);
+    deliver();
 }
 
 void Harness::move(Vec2 point) {
     Director::instance().queueTouchMoved(activeTouch_, point);
-    advanceFrames(1);
+    deliver();
 }
 
 void Harness::release(Vec2 point) {
     Director::instance().queueTouchEnded(activeTouch_, point);
-    advanceFrames(1);
+    deliver();
 }
 
 void Harness::cancel(Vec2 point) {
     Director::instance().queueTouchCancelled(activeTouch_, point);
-    advanceFrames(1);
+    deliver();
 }
 
 void Harness::tap(Vec2 point) {
@@ -199,12 +214,12 @@ void Harness::drag(Vec2 from, Vec2 to, int steps) {
 
 void Harness::pressKey(KeyCode key) {
     Director::instance().queueKeyPressed(key);
-    advanceFrames(1);
+    deliver();
 }
 
 void Harness::releaseKey(KeyCode key) {
     Director::instance().queueKeyReleased(key);
-    advanceFrames(1);
+    deliver();
 }
 
 void Harness::backKey(KeyCode key) {

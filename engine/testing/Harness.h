@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -19,6 +20,7 @@ namespace engine::testing {
 
 // A clock that tests set and that runs on with the frames. Its local time is
 // its own reading taken as the local calendar, whatever the machine's zone.
+// Readable from any thread, as the host's threads read the time too.
 class FakeClock : public ClockSource {
   public:
     WallTime now() const override;
@@ -27,10 +29,10 @@ class FakeClock : public ClockSource {
     // Sets the local date and time (year as in 2026, month 1..12).
     void setLocal(int year, int month, int day, int hour, int minute, int second);
     void advance(double seconds);
-    int64_t micros() const { return micros_; }
+    int64_t micros() const { return micros_.load(); }
 
   private:
-    int64_t micros_ = 0;
+    std::atomic<int64_t> micros_{0};
     double fraction_ = 0;
 };
 
@@ -63,7 +65,7 @@ class Harness {
     void setFrameObserver(std::function<void()> observer) { frameObserver_ = std::move(observer); }
     FakeClock& clock() { return *clock_; }
 
-    // --- Touches (each event is delivered in a frame of its own) --------------------------
+    // --- Touches (each event is delivered in a frame of its own, but inside inOneFrame) -----
     void press(Vec2 point);
     void move(Vec2 point);
     void release(Vec2 point);
@@ -78,6 +80,11 @@ class Harness {
     void releaseKey(KeyCode key);
     // Press and release of the phone's back key.
     void backKey(KeyCode key = KeyCode::Escape);
+
+    // Delivers every touch and key that `events` makes in one frame, run
+    // after them, as when a child's two hands land at once (the home button
+    // and the back key, two buttons in quick succession).
+    void inOneFrame(const std::function<void()>& events);
 
     // --- Finding nodes ------------------------------------------------------------------------
     Scene* scene() const;
@@ -106,6 +113,8 @@ class Harness {
 
   private:
     void start(Size visibleSize, Rect safeArea);
+    // Ends an input event: runs its frame, unless inOneFrame holds it.
+    void deliver();
 
     std::shared_ptr<FakeClock> clock_;
     struct RandomState;
@@ -115,6 +124,7 @@ class Harness {
     std::vector<std::string> hostClassPaths_;
     int nextTouchId_ = 1;
     int activeTouch_ = 0;
+    bool holdingFrame_ = false;
 };
 
 }  // namespace engine::testing

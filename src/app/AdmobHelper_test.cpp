@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "app/GameApp.h"
 #include "app/NativeMethods.h"
 #include "app/StoredSettings.h"
 #include "engine/HostBridge.h"
@@ -121,22 +122,46 @@ TEST(NativeMethods, LoadAdsFalseStoresTrueForAnyNonZeroValue) {
     }
 }
 
-TEST(NativeMethods, CallsFromAHostThreadReachTheStoreOnlyThroughTheMainThread) {
+TEST(NativeMethods, CallsFromAHostThreadAreOnDiskBeforeTheyReturnEvenInTheBackground) {
     engine::testing::Harness harness;
-    std::thread host([] {
+    GameApp& app = nativeEntry();
+    ASSERT_TRUE(harness.boot(app));
+    harness.advanceFrames(1);
+    app.didEnterBackground();
+    const std::string path = engine::KeyValueStore::instance().filePath();
+    std::thread host([&path] {
         nativeLoadAdsFalse(1);
+        auto onDisk = engine::KeyValueStore::readFile(path);
+        ASSERT_TRUE(onDisk.has_value());
+        EXPECT_EQ(onDisk->at("loadAdsFalse"), engine::KeyValueStore::Value(true));
         nativeClickAds();
+        onDisk = engine::KeyValueStore::readFile(path);
+        ASSERT_TRUE(onDisk.has_value());
+        EXPECT_EQ(onDisk->at("timeToShowAds_ver3"), engine::KeyValueStore::Value(37000.0));
     });
     host.join();
-    // Nothing is stored until the main thread runs its next frame.
-    EXPECT_TRUE(engine::KeyValueStore::instance().entries().empty());
-    harness.advanceFrames(1);
+    // The main thread has run no frame meanwhile; the values are in memory too.
     EXPECT_TRUE(engine::KeyValueStore::instance().getBool("loadAdsFalse", false));
-    EXPECT_GE(engine::KeyValueStore::instance().getDouble("timeToShowAds_ver3", 0), 1000.0);
-    // And it is on disk.
+    EXPECT_EQ(engine::KeyValueStore::instance().getDouble("timeToShowAds_ver3", 0), 37000.0);
+    app.willEnterForeground();
+}
+
+TEST(NativeMethods, HostCallsWhileTheMainThreadRunsItsFramesKeepEveryValue) {
+    engine::testing::Harness harness;
+    GameApp& app = nativeEntry();
+    ASSERT_TRUE(harness.boot(app));
+    constexpr int kCalls = 30;
+    std::thread host([] {
+        for (int i = 0; i < kCalls; ++i)
+            i % 2 == 0 ? nativeClickAds() : nativeLoadAdsFalse(static_cast<engine::jboolean>(i));
+    });
+    // The splash and the start menu write and read settings meanwhile.
+    harness.advanceSeconds(4);
+    host.join();
     auto onDisk = engine::KeyValueStore::readFile(engine::KeyValueStore::instance().filePath());
     ASSERT_TRUE(onDisk.has_value());
-    EXPECT_EQ(onDisk->size(), 2u);
+    EXPECT_EQ(onDisk->at("loadAdsFalse"), engine::KeyValueStore::Value(true));
+    EXPECT_TRUE(onDisk->contains("timeToShowAds_ver3"));
 }
 
 }  // namespace

@@ -16,6 +16,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The seed the README gives for the sample tour.
+constexpr uint32_t kSampleTourSeed = 7;
+
 struct Pixel {
     int r, g, b;
 };
@@ -64,21 +67,42 @@ class DesktopTourTest : public ::testing::Test {
         return std::abs(a.r - b.r) < 24 && std::abs(a.g - b.g) < 24 && std::abs(a.b - b.b) < 24;
     }
 
+    // Whether the screenshot holds a run of pixels of exactly this colour,
+    // as a box drawn in its place would.
+    bool holdsRunOf(const std::string& shot, Pixel colour, int run) const {
+        std::ifstream file(fs::path(folder_) / (shot + ".png"), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        engine::Image image = engine::Image::decodePng(bytes);
+        for (int y = 0; y < image.height(); ++y) {
+            int length = 0;
+            for (int x = 0; x < image.width(); ++x) {
+                const uint8_t* p =
+                    image.pixels().data() + (static_cast<size_t>(y) * image.width() + x) * 4;
+                bool same = p[0] == colour.r && p[1] == colour.g && p[2] == colour.b;
+                length = same ? length + 1 : 0;
+                if (length >= run)
+                    return true;
+            }
+        }
+        return false;
+    }
+
     std::string folder_;
 };
 
 TEST_F(DesktopTourTest, ScreenshotsShowEachScreenOfTheTour) {
     ASSERT_EQ(play(TOUR_SCRIPT, folder_), 0);
 
-    // The splash's bright disc fills the middle of the screen.
-    constexpr Pixel kSplashDisc{255, 214, 102};
-    // The start menu's gear turns about its dark hub, below the middle.
-    constexpr Pixel kGearHub{60, 60, 80};
+    // The splash's orange sign stands in the middle of the screen.
+    constexpr Pixel kSplashSign{243, 163, 58};
+    // The start menu's gear turns about its cream hub, below the middle.
+    constexpr Pixel kGearHub{255, 246, 223};
     constexpr int kGearX = 640, kGearY = 720 - 112;
-    EXPECT_TRUE(near(at("1-splash", 640, 360), kSplashDisc));
+    EXPECT_TRUE(near(at("1-splash", 330, 330), kSplashSign));
     EXPECT_TRUE(near(at("2-start-menu", kGearX, kGearY), kGearHub));
-    // The settings page's grid of game icons (placeholder boxes here) covers it.
-    EXPECT_TRUE(near(at("3-settings", kGearX, kGearY - 60), {200, 200, 214}));
+    // The settings page's grid of game icons covers the sky of the start menu.
+    EXPECT_FALSE(near(at("2-start-menu", 100, 200), kGearHub));
+    EXPECT_TRUE(near(at("3-settings", 100, 200), kGearHub));
     // The settings page's hint is written in red across the top.
     bool red = false;
     for (int x = 160; x < 1120 && !red; ++x)
@@ -109,6 +133,58 @@ TEST_F(DesktopTourTest, SameSeedGivesTheSameScreenshots) {
     }
     EXPECT_FALSE(bytesOf(first / "menu.png") == bytesOf(first / "game.png"))
         << "the games button opened a game";
+}
+
+// The sample tour, seeded: a scene of each kind, the letter cards, a word
+// puzzle and a game of each series to its end dialog, all drawn from the
+// sample folder's pictures where each scene puts them.
+TEST_F(DesktopTourTest, SampleTourShowsEveryKindOfScreenWithItsPictures) {
+    ASSERT_EQ(play(SAMPLE_TOUR_SCRIPT, folder_, kSampleTourSeed), 0);
+    const char* shots[] = {"01-splash",
+                           "02-start-menu",
+                           "03-learn-menu",
+                           "04-learn-menu-letters",
+                           "05-letter-cards",
+                           "06-word-puzzle",
+                           "07-test-menu",
+                           "08-settings",
+                           "09-settings-one-game",
+                           "10-dirty-cloth-game",
+                           "11-dirty-cloth-end-dialog",
+                           "12-weather-game",
+                           "13-weather-end-dialog"};
+    // Missing pictures are light grey boxes, skeletons without parts green ones.
+    constexpr Pixel kPlaceholderFill{200, 200, 214};
+    constexpr Pixel kBareSkeletonFill{150, 215, 200};
+    for (const char* shot : shots) {
+        EXPECT_TRUE(fs::exists(fs::path(folder_) / (std::string(shot) + ".png"))) << shot;
+        EXPECT_FALSE(holdsRunOf(shot, kPlaceholderFill, 12)) << shot << " draws a placeholder";
+        EXPECT_FALSE(holdsRunOf(shot, kBareSkeletonFill, 12)) << shot << " draws a bare skeleton";
+    }
+    struct Known {
+        const char* shot;
+        const char* what;
+        int x, y;  // from the top-left corner
+        Pixel colour;
+    };
+    const Known known[] = {
+        {"02-start-menu", "the owl's belly on its hill", 1020, 180, {243, 215, 168}},
+        {"02-start-menu", "the learn sign's blue", 1070, 467, {65, 137, 226}},
+        {"05-letter-cards", "the letter a's orange card", 255, 430, {238, 157, 50}},
+        {"06-word-puzzle", "the letter board", 640, 100, {255, 246, 223}},
+        {"09-settings-one-game", "the dirty shirts' icon, on", 460, 620, {244, 127, 172}},
+        {"09-settings-one-game", "the paint icon, dimmed", 280, 620, {133, 133, 133}},
+        {"10-dirty-cloth-game", "the basket", 640, 650, {211, 160, 109}},
+        {"11-dirty-cloth-end-dialog", "the next button's ring", 963, 278, {171, 224, 158}},
+        {"12-weather-game", "the night sky on the right", 1024, 650, {55, 70, 147}},
+        {"12-weather-game", "the day's meadow on the left", 256, 690, {124, 201, 90}},
+        {"13-weather-end-dialog", "the next button's ring", 963, 278, {171, 224, 158}},
+    };
+    for (const Known& k : known) {
+        Pixel seen = at(k.shot, k.x, k.y);
+        EXPECT_TRUE(near(seen, k.colour)) << k.shot << ": " << k.what << " is (" << seen.r << ", "
+                                          << seen.g << ", " << seen.b << ")";
+    }
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include "app/StoredSettings.h"
 #include "engine/Clock.h"
 #include "engine/JniEnv.h"
-#include "engine/MainThread.h"
 
 namespace tandorel {
 namespace {
@@ -15,18 +14,18 @@ constexpr int kTimeOfDayOffset = 1000;
 
 }  // namespace
 
+// The store is safe from any thread, so both write and flush on the host's
+// own thread: the value is on disk before the host's call returns, also while
+// the app is in the background and its main thread does no work.
 void nativeLoadAdsFalse(engine::jboolean value) {
-    bool stored = value != 0;
-    engine::postToMainThread([stored] { writeSetting(settings::kLoadAdsFalse, stored); });
+    writeSetting(settings::kLoadAdsFalse, value != 0);
 }
 
 void nativeClickAds() {
-    // The time of the click, not of the frame that stores it.
     std::tm now = engine::localTime();
     int seconds = now.tm_hour * kSecondsPerHour + now.tm_min * kSecondsPerMinute + now.tm_sec +
                   kTimeOfDayOffset;
-    double stored = static_cast<double>(seconds);
-    engine::postToMainThread([stored] { writeSetting(settings::kTimeToShowAds, stored); });
+    writeSetting(settings::kTimeToShowAds, static_cast<double>(seconds));
 }
 
 }  // namespace tandorel

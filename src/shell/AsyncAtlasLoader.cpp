@@ -1,5 +1,6 @@
 #include "shell/AsyncAtlasLoader.h"
 
+#include "engine/BackgroundWork.h"
 #include "engine/Director.h"
 #include "engine/SpriteFrameCache.h"
 
@@ -21,6 +22,8 @@ void AsyncAtlasLoader::start() {
     engine::Director::instance().getScheduler().scheduleUpdate(this, 0,
                                                                [this](float dt) { update(dt); });
     running = true;
+    counted = true;
+    engine::BackgroundWork::begin();
     thread = std::thread(run, this);
 }
 
@@ -34,6 +37,8 @@ void AsyncAtlasLoader::stop() {
     }
     if (thread.joinable())
         thread.join();
+    if (counted.exchange(false))
+        engine::BackgroundWork::end();
 }
 
 void* AsyncAtlasLoader::run(AsyncAtlasLoader* loader) {
@@ -52,6 +57,8 @@ void* AsyncAtlasLoader::run(AsyncAtlasLoader* loader) {
             loader->oneLoaded = true;
         } else {
             loader->allLoaded = true;
+            if (loader->counted.exchange(false))
+                engine::BackgroundWork::end();
             // Nothing is left to load: give the processor away while the main
             // thread has not yet seen the flag.
             std::this_thread::yield();

@@ -42,6 +42,8 @@ class AsyncAtlasLoader : public engine::Ref {
     std::atomic<bool> running{false};
     std::atomic<bool> oneLoaded{false};
     std::atomic<bool> allLoaded{false};
+    // Whether the engine counts the worker's reading as background work.
+    std::atomic<bool> counted{false};
     Callback onAtlasLoaded;
     Callback onAllLoaded;
 };

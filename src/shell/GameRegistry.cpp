@@ -71,6 +71,15 @@ constexpr bool sameOrderAsTheRegistry() {
 }
 static_assert(sameOrderAsTheRegistry());
 
+// The game's factory; none for a name outside the registry or a game not built.
+SceneFactory factoryOf(std::string_view name) {
+    for (const GameEntry& entry : kGames) {
+        if (entry.name == name)
+            return entry.create;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 std::vector<std::string_view> switchedOnGames(std::optional<std::string_view> excluded) {
@@ -91,11 +100,12 @@ std::optional<std::string> chooseRandomGame(std::optional<std::string_view> excl
 }
 
 engine::RefPtr<engine::Scene> createGameScene(std::string_view name) {
-    for (const GameEntry& entry : kGames) {
-        if (entry.name == name)
-            return entry.create ? entry.create() : nullptr;
-    }
-    return nullptr;
+    SceneFactory create = factoryOf(name);
+    return create ? create() : nullptr;
+}
+
+bool isGameBuilt(std::string_view name) {
+    return factoryOf(name) != nullptr;
 }
 
 }  // namespace tandorel

@@ -35,4 +35,8 @@ std::optional<std::string> chooseRandomGame(
 // a game this build does not have.
 engine::RefPtr<engine::Scene> createGameScene(std::string_view name);
 
+// Whether createGameScene makes a scene of the named game, answered without
+// making one.
+bool isGameBuilt(std::string_view name);
+
 }  // namespace tandorel

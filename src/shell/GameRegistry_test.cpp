@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <typeinfo>
+
+#include "app/AdmobHelper.h"
 #include "app/StoredSettings.h"
+#include "engine/Button.h"
+#include "engine/Sprite.h"
 #include "engine/testing/Harness.h"
+#include "shell/StartMenuScene.h"
+#include "testing/HostMethods.h"
 
 namespace tandorel {
 namespace {
@@ -80,6 +87,82 @@ TEST(CreateGameScene, ANameOutsideTheRegistryGivesNone) {
     engine::testing::Harness harness;
     EXPECT_EQ(createGameScene("NoSuchGame"), nullptr);
     EXPECT_EQ(createGameScene(""), nullptr);
+    EXPECT_FALSE(isGameBuilt("NoSuchGame"));
+    EXPECT_FALSE(isGameBuilt(""));
+}
+
+TEST(IsGameBuilt, AnswersWhatCreateGameSceneMakes) {
+    for (std::string_view name : gameSceneNames) {
+        engine::testing::Harness harness;
+        auto scene = createGameScene(name);
+        EXPECT_EQ(isGameBuilt(name), scene != nullptr) << name;
+        if (scene)
+            harness.runScene(scene);
+    }
+}
+
+std::string layerClass(const engine::testing::Harness& harness) {
+    const engine::Scene* scene = harness.scene();
+    if (scene == nullptr || scene->getChildren().empty())
+        return {};
+    const engine::Node& layer = *scene->getChildren().front();
+    return typeid(layer).name();
+}
+
+// How many nodes are alive with only a settled start menu on the screen.
+size_t startMenuNodes() {
+    engine::testing::Harness harness;
+    const size_t before = engine::Node::liveCount();
+    harness.runScene(StartMenuScene::createScene());
+    harness.advanceSeconds(2);
+    return engine::Node::liveCount() - before;
+}
+
+// The game's home button; none once the game has gone.
+engine::Node* homeButton(const engine::testing::Harness& harness) {
+    return harness.find([](const engine::Node& n) {
+        auto* button = dynamic_cast<const engine::Button*>(&n);
+        return button && button->getNormalPicture() &&
+               button->getNormalPicture()->getPictureName() == "res/btn_home.png";
+    });
+}
+
+TEST(EveryGame, TheHomeButtonAndTheBackKeyInOneFrameLeaveNoNodeBehind) {
+    const size_t menuNodes = startMenuNodes();
+    struct Moment {
+        const char* name;
+        double seconds;  // after the game appears
+    };
+    // Without their content some games leave for a menu at once: they are
+    // tried as they appear only.
+    const Moment moments[] = {{"as the game appears", 0}, {"during the round", 2}};
+    for (std::string_view name : gameSceneNames) {
+        if (!isGameBuilt(name))
+            continue;
+        for (const Moment& moment : moments) {
+            engine::testing::Harness harness;
+            harness.registerHost(HostActivityClassName, testing::kHostMethods);
+            writeSetting(settings::kGameStart, true);
+            const size_t nodesBefore = engine::Node::liveCount();
+            harness.runScene(createGameScene(name));
+            harness.advanceSeconds(moment.seconds);
+            engine::Node* home = homeButton(harness);
+            if (moment.seconds > 0 && home == nullptr)
+                continue;
+            ASSERT_NE(home, nullptr) << name << " " << moment.name;
+            harness.inOneFrame([&] {
+                harness.tap(home);
+                harness.backKey();
+            });
+            harness.advanceSeconds(2);
+            ASSERT_EQ(layerClass(harness), typeid(StartMenuScene).name())
+                << name << " " << moment.name;
+            // Only the start menu's own nodes are alive: neither the game nor
+            // the second start menu that the back key asked for holds on to any.
+            EXPECT_EQ(engine::Node::liveCount(), nodesBefore + menuNodes)
+                << name << " " << moment.name;
+        }
+    }
 }
 
 }  // namespace

@@ -609,14 +609,15 @@ struct SdlRenderer::Impl {
                                          ? textures[static_cast<size_t>(region.page)].get()
                                          : nullptr;
             Rect r = region.bounds;
-            if (texture == nullptr || !texture->hasPixels() || r.size.width <= 0 ||
-                r.size.height <= 0) {
-                drawPlaceholder(placed, size, part.name, tint, opacity);
+            bool drawable = texture != nullptr && r.size.width > 0 && r.size.height > 0;
+            // Once drawn, the page's pixels are the renderer's texture alone.
+            SDL_Texture* sdl =
+                drawable ? pictureTexture(textures[static_cast<size_t>(region.page)]) : nullptr;
+            if (sdl == nullptr) {
+                if (!drawable || !texture->hasPixels())
+                    drawPlaceholder(placed, size, part.name, tint, opacity);
                 continue;
             }
-            SDL_Texture* sdl = pictureTexture(textures[static_cast<size_t>(region.page)]);
-            if (sdl == nullptr)
-                continue;
             float pw = static_cast<float>(texture->getPixelWidth());
             float ph = static_cast<float>(texture->getPixelHeight());
             float u0 = (r.minX() + insideTexel(0, r.size.width)) / pw;

@@ -149,23 +149,52 @@ void RemoveSelfInOneFrame(benchmark::State& state) {
     state.counters["nodes"] = count;
 }
 
+// Shows a fresh scene of `count` busy nodes and lets it run a frame.
+void showBusyScene(testing::Harness& harness, int count, Holds holds) {
+    auto busy = Scene::create();
+    busyLayer(*busy, count, holds);
+    Director::instance().replaceScene(busy);
+    harness.advanceFrames(2);
+}
+
 // The frame that replaces a scene of `count` busy nodes by an empty one.
 void replaceScene(benchmark::State& state, Holds holds) {
     testing::Harness harness;
     harness.runScene(Scene::create());
     const int count = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        auto busy = Scene::create();
-        busyLayer(*busy, count, holds);
-        Director::instance().replaceScene(busy);
-        busy = nullptr;
-        harness.advanceFrames(2);
+        showBusyScene(harness, count, holds);
         state.SetIterationTime(timed([&] {
             Director::instance().replaceScene(Scene::create());
             harness.advanceFrames(1);
         }));
     }
     state.counters["nodes"] = count;
+}
+
+// For comparison, a frame of the same busy scene that replaces nothing: it
+// steps every action or timer once, work that is plainly linear, and shows
+// how much of the growth at 100,000 nodes comes from the tree outgrowing the
+// caches.
+void plainFrame(benchmark::State& state, Holds holds) {
+    testing::Harness harness;
+    harness.runScene(Scene::create());
+    const int count = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        showBusyScene(harness, count, holds);
+        state.SetIterationTime(timed([&] { harness.advanceFrames(1); }));
+        Director::instance().replaceScene(Scene::create());
+        harness.advanceFrames(1);
+    }
+    state.counters["nodes"] = count;
+}
+
+void FrameWithActions(benchmark::State& state) {
+    plainFrame(state, Holds::Action);
+}
+
+void FrameWithTimers(benchmark::State& state) {
+    plainFrame(state, Holds::Timer);
 }
 
 void ReplaceSceneWithActions(benchmark::State& state) {
@@ -205,6 +234,8 @@ AT_THREE_SIZES(UnscheduleEach);
 AT_THREE_SIZES(StopActionEach);
 AT_THREE_SIZES(GetActionByTagEach);
 AT_THREE_SIZES(GetChildByTagEach);
+AT_THREE_SIZES(FrameWithActions);
+AT_THREE_SIZES(FrameWithTimers);
 
 int main(int argc, char** argv) {
     // The allocator keeps what it got from the system, so that a large tree's

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "AppScenes.h"
-#include "engine/Director.h"
-#include "engine/TextureCache.h"
+#include "engine/assets/TextureCache.h"
 #include "engine/desktop/OffscreenSurface.h"
 #include "engine/desktop/SdlRenderer.h"
+#include "engine/scene/Director.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "BenchReport.h"
-#include "engine/FileUtils.h"
+#include "engine/assets/FileUtils.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The cost of one frame with 10,000 nodes, each running a sequence of actions.
 #include <benchmark/benchmark.h>
 
-#include "engine/CompositeActions.h"
-#include "engine/EaseActions.h"
-#include "engine/InstantActions.h"
-#include "engine/IntervalActions.h"
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/EaseActions.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
 #include "engine/testing/Harness.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "BenchReport.h"
-#include "engine/InstantActions.h"
-#include "engine/IntervalActions.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
 #include "engine/testing/Harness.h"
 
 namespace {

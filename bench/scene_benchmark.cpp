@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "AppScenes.h"
-#include "engine/Sprite.h"
+#include "engine/nodes/Sprite.h"
 
 namespace {
 

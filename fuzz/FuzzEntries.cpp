@@ -6,17 +6,17 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/FileUtils.h"
-#include "engine/FontMetrics.h"
-#include "engine/Image.h"
-#include "engine/KeyValueStore.h"
-#include "engine/MainThread.h"
-#include "engine/NodeFile.h"
-#include "engine/ParticleSystem.h"
-#include "engine/SkeletonData.h"
-#include "engine/SkeletonNode.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/Utf8.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/assets/FontMetrics.h"
+#include "engine/assets/Image.h"
+#include "engine/assets/SkeletonData.h"
+#include "engine/assets/SpriteFrameCache.h"
+#include "engine/base/MainThread.h"
+#include "engine/base/Utf8.h"
+#include "engine/nodes/NodeFile.h"
+#include "engine/nodes/ParticleSystem.h"
+#include "engine/nodes/SkeletonNode.h"
+#include "engine/platform/KeyValueStore.h"
 #include "learning/ItemList.h"
 
 namespace tandorel::fuzz {

@@ -1,8 +1,8 @@
-#include "engine/Animate.h"
+#include "engine/actions/Animate.h"
 
 #include <algorithm>
 
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 

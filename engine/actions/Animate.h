@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/Action.h"
-#include "engine/SpriteFrame.h"
+#include "engine/assets/SpriteFrame.h"
+#include "engine/scene/Action.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/CompositeActions.h"
+#include "engine/actions/CompositeActions.h"
 
 #include <algorithm>
 

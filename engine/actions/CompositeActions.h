@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "engine/Action.h"
+#include "engine/scene/Action.h"
 
 namespace engine {
 

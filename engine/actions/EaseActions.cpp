@@ -1,4 +1,4 @@
-#include "engine/EaseActions.h"
+#include "engine/actions/EaseActions.h"
 
 namespace engine {
 namespace {

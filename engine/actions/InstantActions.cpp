@@ -1,6 +1,6 @@
-#include "engine/InstantActions.h"
+#include "engine/actions/InstantActions.h"
 
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "engine/Action.h"
+#include "engine/scene/Action.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
-#include "engine/IntervalActions.h"
+#include "engine/actions/IntervalActions.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 
 // Actions with an end value set it exactly at progress 1. Only at 1: eased
 // progress passes beyond 1 on the way and must not snap there.

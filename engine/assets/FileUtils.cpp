@@ -1,4 +1,4 @@
-#include "engine/FileUtils.h"
+#include "engine/assets/FileUtils.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <utility>
 
-#include "engine/MissingAssets.h"
+#include "engine/assets/MissingAssets.h"
 
 namespace engine {
 namespace {

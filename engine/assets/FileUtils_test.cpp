@@ -1,4 +1,4 @@
-#include "engine/FileUtils.h"
+#include "engine/assets/FileUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/FontMetrics.h"
+#include "engine/assets/FontMetrics.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Utf8.h"
+#include "engine/base/Utf8.h"
 
 namespace engine {
 namespace {

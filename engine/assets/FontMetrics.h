@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Geometry.h"
+#include "engine/base/Geometry.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/FontMetrics.h"
+#include "engine/assets/FontMetrics.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "engine/Image.h"
+#include "engine/assets/Image.h"
 
 #include <png.h>
 

@@ -1,4 +1,4 @@
-#include "engine/MissingAssets.h"
+#include "engine/assets/MissingAssets.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/NodeFileData.h"
+#include "engine/assets/NodeFileData.h"
 
 #include <gtest/gtest.h>
 

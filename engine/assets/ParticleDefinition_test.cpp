@@ -1,4 +1,4 @@
-#include "engine/ParticleDefinition.h"
+#include "engine/assets/ParticleDefinition.h"
 
 #include <gtest/gtest.h>
 

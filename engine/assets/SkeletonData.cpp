@@ -1,4 +1,4 @@
-#include "engine/SkeletonData.h"
+#include "engine/assets/SkeletonData.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "engine/SpriteFrame.h"
+#include "engine/assets/SpriteFrame.h"
 
 #include <utility>
 

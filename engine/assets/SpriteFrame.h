@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/Geometry.h"
-#include "engine/Ref.h"
-#include "engine/Texture.h"
+#include "engine/assets/Texture.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/SpriteFrameCache.h"
+#include "engine/assets/SpriteFrameCache.h"
 
 #include <tinyxml2.h>
 
@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/FileUtils.h"
-#include "engine/MainThread.h"
-#include "engine/MissingAssets.h"
-#include "engine/TextureCache.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/assets/MissingAssets.h"
+#include "engine/assets/TextureCache.h"
+#include "engine/base/MainThread.h"
 
 namespace engine {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/Ref.h"
-#include "engine/SpriteFrame.h"
+#include "engine/assets/SpriteFrame.h"
+#include "engine/base/Ref.h"
 
 namespace engine {
 

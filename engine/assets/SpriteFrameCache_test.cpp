@@ -1,13 +1,13 @@
-#include "engine/SpriteFrameCache.h"
+#include "engine/assets/SpriteFrameCache.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <thread>
 
-#include "engine/FileUtils.h"
-#include "engine/MainThread.h"
-#include "engine/TextureCache.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/assets/TextureCache.h"
+#include "engine/base/MainThread.h"
 #include "engine/testing/TestPng.h"
 
 namespace engine {

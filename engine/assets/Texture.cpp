@@ -1,4 +1,4 @@
-#include "engine/Texture.h"
+#include "engine/assets/Texture.h"
 
 #include <utility>
 

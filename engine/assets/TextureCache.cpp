@@ -1,11 +1,11 @@
-#include "engine/TextureCache.h"
+#include "engine/assets/TextureCache.h"
 
 #include <utility>
 
-#include "engine/BackgroundWork.h"
-#include "engine/FileUtils.h"
-#include "engine/MainThread.h"
-#include "engine/MissingAssets.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/assets/MissingAssets.h"
+#include "engine/base/BackgroundWork.h"
+#include "engine/base/MainThread.h"
 
 namespace engine {
 namespace {

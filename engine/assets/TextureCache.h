@@ -9,9 +9,9 @@
 #include <thread>
 #include <unordered_map>
 
-#include "engine/Image.h"
-#include "engine/Ref.h"
-#include "engine/Texture.h"
+#include "engine/assets/Image.h"
+#include "engine/assets/Texture.h"
+#include "engine/base/Ref.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/TextureCache.h"
+#include "engine/assets/TextureCache.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/FileUtils.h"
-#include "engine/MainThread.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/base/MainThread.h"
 #include "engine/testing/TestPng.h"
 
 namespace engine {

@@ -1,10 +1,10 @@
-#include "engine/AudioEngine.h"
+#include "engine/audio/AudioEngine.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "engine/FileUtils.h"
-#include "engine/MissingAssets.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/assets/MissingAssets.h"
 
 namespace engine {
 

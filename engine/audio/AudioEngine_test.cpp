@@ -1,4 +1,4 @@
-#include "engine/AudioEngine.h"
+#include "engine/audio/AudioEngine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/BackgroundWork.h"
+#include "engine/base/BackgroundWork.h"
 
 #include <chrono>
 #include <condition_variable>

@@ -1,5 +1,5 @@
 // The count of work done off the main thread, which offscreen runs wait for.
-#include "engine/BackgroundWork.h"
+#include "engine/base/BackgroundWork.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/FileUtils.h"
-#include "engine/TextureCache.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/assets/TextureCache.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/TestPng.h"
 

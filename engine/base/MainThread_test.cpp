@@ -1,4 +1,4 @@
-#include "engine/MainThread.h"
+#include "engine/base/MainThread.h"
 
 #include <gtest/gtest.h>
 

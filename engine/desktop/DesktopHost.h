@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/HostClass.h"
+#include "engine/platform/HostClass.h"
 
 namespace engine::desktop {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/HostBridge.h"
+#include "engine/platform/HostBridge.h"
 
 namespace engine::desktop {
 namespace {

@@ -14,17 +14,13 @@
 #include <random>
 #include <sstream>
 
-#include "engine/AudioEngine.h"
-#include "engine/Clock.h"
-#include "engine/BackgroundWork.h"
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/HostBridge.h"
-#include "engine/KeyValueStore.h"
-#include "engine/MainThread.h"
-#include "engine/MessageBox.h"
-#include "engine/Random.h"
-#include "engine/TextureCache.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/assets/TextureCache.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/BackgroundWork.h"
+#include "engine/base/Clock.h"
+#include "engine/base/MainThread.h"
+#include "engine/base/Random.h"
 #include "engine/desktop/DesktopHost.h"
 #include "engine/desktop/OffscreenSurface.h"
 #include "engine/desktop/PngFile.h"
@@ -33,6 +29,10 @@
 #include "engine/desktop/SdlRenderer.h"
 #include "engine/desktop/StandardErrorFilter.h"
 #include "engine/desktop/TourScript.h"
+#include "engine/platform/HostBridge.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/MessageBox.h"
+#include "engine/scene/Director.h"
 
 namespace engine::desktop {
 namespace {

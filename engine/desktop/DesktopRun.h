@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/Application.h"
 #include "engine/desktop/DesktopOptions.h"
+#include "engine/scene/Application.h"
 
 namespace engine::desktop {
 

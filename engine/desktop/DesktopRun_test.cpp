@@ -7,13 +7,13 @@
 #include <fstream>
 #include <optional>
 
-#include "engine/Clock.h"
-#include "engine/ColorLayer.h"
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/HostBridge.h"
-#include "engine/Image.h"
-#include "engine/Listeners.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/assets/Image.h"
+#include "engine/base/Clock.h"
+#include "engine/input/Listeners.h"
+#include "engine/nodes/ColorLayer.h"
+#include "engine/platform/HostBridge.h"
+#include "engine/scene/Director.h"
 
 namespace engine::desktop {
 namespace {

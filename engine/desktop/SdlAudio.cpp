@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/FileUtils.h"
+#include "engine/assets/FileUtils.h"
 
 namespace engine::desktop {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "engine/AudioEngine.h"
+#include "engine/audio/AudioEngine.h"
 
 namespace engine::desktop {
 namespace {

@@ -11,14 +11,14 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/Button.h"
-#include "engine/ColorLayer.h"
-#include "engine/Director.h"
-#include "engine/Label.h"
-#include "engine/ParticleSystem.h"
-#include "engine/SkeletonNode.h"
-#include "engine/Sprite.h"
 #include "engine/desktop/ScreenFit.h"
+#include "engine/nodes/Button.h"
+#include "engine/nodes/ColorLayer.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/ParticleSystem.h"
+#include "engine/nodes/SkeletonNode.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/scene/Director.h"
 
 namespace engine::desktop {
 namespace {

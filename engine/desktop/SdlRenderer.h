@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/Color.h"
-#include "engine/Geometry.h"
-#include "engine/Renderer.h"
+#include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
+#include "engine/scene/Renderer.h"
 
 struct SDL_Renderer;
 

@@ -7,17 +7,17 @@
 #include <functional>
 #include <vector>
 
-#include "engine/Button.h"
-#include "engine/ColorLayer.h"
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/Label.h"
-#include "engine/ParticleSystem.h"
-#include "engine/SkeletonNode.h"
-#include "engine/Sprite.h"
-#include "engine/TextureCache.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/assets/TextureCache.h"
 #include "engine/desktop/OffscreenSurface.h"
 #include "engine/desktop/PngFile.h"
+#include "engine/nodes/Button.h"
+#include "engine/nodes/ColorLayer.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/ParticleSystem.h"
+#include "engine/nodes/SkeletonNode.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/scene/Director.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/TestPng.h"
 

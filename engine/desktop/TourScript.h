@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Geometry.h"
-#include "engine/Listeners.h"
+#include "engine/base/Geometry.h"
+#include "engine/input/Listeners.h"
 
 namespace engine::desktop {
 

@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "engine/Ref.h"
-#include "engine/Touch.h"
+#include "engine/base/Ref.h"
+#include "engine/input/Touch.h"
 
 namespace engine {
 

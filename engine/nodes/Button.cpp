@@ -1,6 +1,6 @@
-#include "engine/Button.h"
+#include "engine/nodes/Button.h"
 
-#include "engine/Listeners.h"
+#include "engine/input/Listeners.h"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/Node.h"
-#include "engine/Sprite.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 

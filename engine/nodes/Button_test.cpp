@@ -1,4 +1,4 @@
-#include "engine/Button.h"
+#include "engine/nodes/Button.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "engine/ColorLayer.h"
+#include "engine/nodes/ColorLayer.h"
 
-#include "engine/Director.h"
+#include "engine/scene/Director.h"
 
 namespace engine {
 

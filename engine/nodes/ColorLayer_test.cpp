@@ -1,4 +1,4 @@
-#include "engine/ColorLayer.h"
+#include "engine/nodes/ColorLayer.h"
 
 #include <gtest/gtest.h>
 

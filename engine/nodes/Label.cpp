@@ -1,8 +1,8 @@
-#include "engine/Label.h"
+#include "engine/nodes/Label.h"
 
-#include "engine/FileUtils.h"
-#include "engine/FontMetrics.h"
-#include "engine/MissingAssets.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/assets/FontMetrics.h"
+#include "engine/assets/MissingAssets.h"
 
 namespace engine {
 

@@ -1,10 +1,10 @@
-#include "engine/Label.h"
+#include "engine/nodes/Label.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "engine/FileUtils.h"
+#include "engine/assets/FileUtils.h"
 #include "engine/testing/Harness.h"
 
 namespace engine {

@@ -1,12 +1,12 @@
-#include "engine/NodeFile.h"
+#include "engine/nodes/NodeFile.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string_view>
 
-#include "engine/FileUtils.h"
-#include "engine/Sprite.h"
-#include "engine/TextureCache.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/assets/TextureCache.h"
+#include "engine/nodes/Sprite.h"
 
 namespace engine {
 namespace {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Action.h"
-#include "engine/Node.h"
-#include "engine/NodeFileData.h"
+#include "engine/assets/NodeFileData.h"
+#include "engine/scene/Action.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 

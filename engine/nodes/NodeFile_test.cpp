@@ -1,12 +1,12 @@
-#include "engine/NodeFile.h"
+#include "engine/nodes/NodeFile.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "engine/FileUtils.h"
-#include "engine/Sprite.h"
-#include "engine/TextureCache.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/assets/TextureCache.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/testing/FormatFixture.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/TestPng.h"

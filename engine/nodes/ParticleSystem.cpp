@@ -1,13 +1,13 @@
-#include "engine/ParticleSystem.h"
+#include "engine/nodes/ParticleSystem.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "engine/Action.h"
-#include "engine/FileUtils.h"
-#include "engine/Random.h"
-#include "engine/TextureCache.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/assets/TextureCache.h"
+#include "engine/base/Random.h"
+#include "engine/scene/Action.h"
 
 namespace engine {
 namespace {

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Color.h"
-#include "engine/Geometry.h"
-#include "engine/Node.h"
-#include "engine/ParticleDefinition.h"
-#include "engine/Texture.h"
+#include "engine/assets/ParticleDefinition.h"
+#include "engine/assets/Texture.h"
+#include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 

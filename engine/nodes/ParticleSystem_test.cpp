@@ -1,12 +1,12 @@
-#include "engine/ParticleSystem.h"
+#include "engine/nodes/ParticleSystem.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/FileUtils.h"
-#include "engine/TextureCache.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/assets/TextureCache.h"
 #include "engine/testing/FormatFixture.h"
 #include "engine/testing/Harness.h"
 

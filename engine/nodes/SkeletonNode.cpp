@@ -1,11 +1,11 @@
-#include "engine/SkeletonNode.h"
+#include "engine/nodes/SkeletonNode.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Action.h"
-#include "engine/FileUtils.h"
-#include "engine/TextureCache.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/assets/TextureCache.h"
+#include "engine/scene/Action.h"
 
 namespace engine {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Node.h"
-#include "engine/SkeletonData.h"
-#include "engine/Texture.h"
+#include "engine/assets/SkeletonData.h"
+#include "engine/assets/Texture.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 

@@ -1,10 +1,10 @@
-#include "engine/SkeletonNode.h"
+#include "engine/nodes/SkeletonNode.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "engine/FileUtils.h"
+#include "engine/assets/FileUtils.h"
 #include "engine/testing/FormatFixture.h"
 #include "engine/testing/Harness.h"
 

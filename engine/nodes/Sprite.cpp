@@ -1,8 +1,8 @@
-#include "engine/Sprite.h"
+#include "engine/nodes/Sprite.h"
 
-#include "engine/MissingAssets.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/TextureCache.h"
+#include "engine/assets/MissingAssets.h"
+#include "engine/assets/SpriteFrameCache.h"
+#include "engine/assets/TextureCache.h"
 
 namespace engine {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/Node.h"
-#include "engine/SpriteFrame.h"
-#include "engine/Texture.h"
+#include "engine/assets/SpriteFrame.h"
+#include "engine/assets/Texture.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 

@@ -1,12 +1,12 @@
-#include "engine/Sprite.h"
+#include "engine/nodes/Sprite.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/Animate.h"
-#include "engine/CompositeActions.h"
-#include "engine/FileUtils.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/TextureCache.h"
+#include "engine/actions/Animate.h"
+#include "engine/actions/CompositeActions.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/assets/SpriteFrameCache.h"
+#include "engine/assets/TextureCache.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/TestPng.h"
 

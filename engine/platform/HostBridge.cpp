@@ -1,4 +1,4 @@
-#include "engine/HostBridge.h"
+#include "engine/platform/HostBridge.h"
 
 #include <utility>
 

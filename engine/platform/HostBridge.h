@@ -8,9 +8,9 @@
 #include <string_view>
 #include <tuple>
 
-#include "engine/HostClass.h"
-#include "engine/JniEnv.h"
-#include "engine/JniTypes.h"
+#include "engine/platform/HostClass.h"
+#include "engine/platform/JniEnv.h"
+#include "engine/platform/JniTypes.h"
 
 namespace engine {
 

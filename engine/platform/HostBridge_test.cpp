@@ -1,4 +1,4 @@
-#include "engine/HostBridge.h"
+#include "engine/platform/HostBridge.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/KeyValueStore.h"
+#include "engine/platform/KeyValueStore.h"
 #include "engine/testing/RecordingHost.h"
 
 // A native method as the host activity calls it: its environment, its class

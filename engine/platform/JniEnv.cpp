@@ -1,10 +1,10 @@
-#include "engine/JniEnv.h"
+#include "engine/platform/JniEnv.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/HostBridge.h"
+#include "engine/platform/HostBridge.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "engine/JniTypes.h"
+#include "engine/platform/JniTypes.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/KeyValueStore.h"
+#include "engine/platform/KeyValueStore.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "engine/MessageBox.h"
+#include "engine/platform/MessageBox.h"
 
 #include <mutex>
 #include <utility>

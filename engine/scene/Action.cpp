@@ -1,4 +1,4 @@
-#include "engine/Action.h"
+#include "engine/scene/Action.h"
 
 #include <algorithm>
 

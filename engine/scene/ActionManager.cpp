@@ -1,4 +1,4 @@
-#include "engine/ActionManager.h"
+#include "engine/scene/ActionManager.h"
 
 #include <utility>
 

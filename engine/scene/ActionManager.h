@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/Action.h"
-#include "engine/EntryList.h"
-#include "engine/Node.h"
+#include "engine/base/EntryList.h"
+#include "engine/scene/Action.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/Application.h"
+#include "engine/scene/Application.h"
 
 namespace engine {
 namespace {

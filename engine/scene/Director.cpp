@@ -1,9 +1,9 @@
-#include "engine/Director.h"
+#include "engine/scene/Director.h"
 
 #include <algorithm>
 
-#include "engine/MainThread.h"
-#include "engine/Renderer.h"
+#include "engine/base/MainThread.h"
+#include "engine/scene/Renderer.h"
 
 namespace engine {
 

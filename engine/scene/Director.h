@@ -5,11 +5,11 @@
 #include <mutex>
 #include <vector>
 
-#include "engine/ActionManager.h"
-#include "engine/EventDispatcher.h"
-#include "engine/Node.h"
-#include "engine/Scheduler.h"
-#include "engine/View.h"
+#include "engine/scene/ActionManager.h"
+#include "engine/scene/EventDispatcher.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scheduler.h"
+#include "engine/scene/View.h"
 
 namespace engine {
 

@@ -1,10 +1,10 @@
-#include "engine/Director.h"
+#include "engine/scene/Director.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/CompositeActions.h"
-#include "engine/InstantActions.h"
-#include "engine/IntervalActions.h"
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
 #include "engine/testing/Harness.h"
 
 namespace engine {

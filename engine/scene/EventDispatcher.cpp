@@ -1,4 +1,4 @@
-#include "engine/EventDispatcher.h"
+#include "engine/scene/EventDispatcher.h"
 
 #include <algorithm>
 

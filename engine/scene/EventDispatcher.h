@@ -3,8 +3,8 @@
 #include <optional>
 #include <vector>
 
-#include "engine/Listeners.h"
-#include "engine/Node.h"
+#include "engine/input/Listeners.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 

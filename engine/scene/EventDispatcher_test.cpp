@@ -1,9 +1,9 @@
-#include "engine/EventDispatcher.h"
+#include "engine/scene/EventDispatcher.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/Director.h"
-#include "engine/InstantActions.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/scene/Director.h"
 #include "engine/testing/Harness.h"
 
 namespace engine {

@@ -1,13 +1,13 @@
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <numbers>
 
-#include "engine/Action.h"
-#include "engine/Director.h"
-#include "engine/Listeners.h"
+#include "engine/input/Listeners.h"
+#include "engine/scene/Action.h"
+#include "engine/scene/Director.h"
 
 namespace engine {
 namespace {

@@ -6,11 +6,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/Color.h"
-#include "engine/Geometry.h"
-#include "engine/Listeners.h"
-#include "engine/Ref.h"
-#include "engine/Scheduler.h"
+#include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/input/Listeners.h"
+#include "engine/scene/Scheduler.h"
 
 namespace engine {
 

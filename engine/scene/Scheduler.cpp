@@ -1,12 +1,12 @@
-#include "engine/Scheduler.h"
+#include "engine/scene/Scheduler.h"
 
 #include <algorithm>
 #include <iterator>
 #include <memory>
 #include <utility>
 
-#include "engine/Action.h"
-#include "engine/Node.h"
+#include "engine/scene/Action.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 

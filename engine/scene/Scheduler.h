@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/EntryList.h"
-#include "engine/Ref.h"
+#include "engine/base/EntryList.h"
+#include "engine/base/Ref.h"
 
 namespace engine {
 

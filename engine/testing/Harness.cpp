@@ -5,17 +5,17 @@
 #include <filesystem>
 #include <random>
 
-#include "engine/AudioEngine.h"
-#include "engine/EventDispatcher.h"
-#include "engine/FileUtils.h"
-#include "engine/HostBridge.h"
-#include "engine/KeyValueStore.h"
-#include "engine/MainThread.h"
-#include "engine/MessageBox.h"
-#include "engine/MissingAssets.h"
-#include "engine/Random.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/TextureCache.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/assets/MissingAssets.h"
+#include "engine/assets/SpriteFrameCache.h"
+#include "engine/assets/TextureCache.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/MainThread.h"
+#include "engine/base/Random.h"
+#include "engine/platform/HostBridge.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/MessageBox.h"
+#include "engine/scene/EventDispatcher.h"
 
 namespace engine::testing {
 

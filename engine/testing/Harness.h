@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Application.h"
-#include "engine/Clock.h"
-#include "engine/Director.h"
-#include "engine/Listeners.h"
-#include "engine/Node.h"
+#include "engine/base/Clock.h"
+#include "engine/input/Listeners.h"
+#include "engine/scene/Application.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
 #include "engine/testing/RecordingHost.h"
 
 namespace engine::testing {

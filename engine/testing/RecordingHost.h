@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/HostClass.h"
+#include "engine/platform/HostClass.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #include "app/AdmobHelper.h"
 
-#include "engine/HostBridge.h"
+#include "engine/platform/HostBridge.h"
 
 namespace tandorel {
 

@@ -7,9 +7,9 @@
 #include "app/GameApp.h"
 #include "app/NativeMethods.h"
 #include "app/StoredSettings.h"
-#include "engine/HostBridge.h"
-#include "engine/JniEnv.h"
-#include "engine/KeyValueStore.h"
+#include "engine/platform/HostBridge.h"
+#include "engine/platform/JniEnv.h"
+#include "engine/platform/KeyValueStore.h"
 #include "engine/testing/Harness.h"
 
 // The exported names for the default class path of the host activity.

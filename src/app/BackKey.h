@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Listeners.h"
+#include "engine/input/Listeners.h"
 
 namespace tandorel {
 

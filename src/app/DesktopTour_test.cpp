@@ -8,7 +8,7 @@
 
 #include "app/AdmobHelper.h"
 #include "app/GameApp.h"
-#include "engine/Image.h"
+#include "engine/assets/Image.h"
 #include "engine/desktop/DesktopRun.h"
 
 namespace tandorel {

@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "app/StoredSettings.h"
-#include "engine/AudioEngine.h"
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/scene/Director.h"
 #include "shell/SplashScreen.h"
 
 namespace tandorel {

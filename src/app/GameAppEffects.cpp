@@ -1,10 +1,10 @@
 #include <iterator>
 
 #include "app/GameApp.h"
-#include "engine/Director.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Random.h"
-#include "engine/TextureCache.h"
+#include "engine/assets/TextureCache.h"
+#include "engine/base/Random.h"
+#include "engine/nodes/ParticleSystem.h"
+#include "engine/scene/Director.h"
 
 namespace tandorel {
 namespace {

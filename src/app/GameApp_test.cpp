@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "app/StoredSettings.h"
-#include "engine/AudioEngine.h"
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/ParticleSystem.h"
-#include "engine/TextureCache.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/assets/TextureCache.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/nodes/ParticleSystem.h"
+#include "engine/scene/Director.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/TestPng.h"
 #include "shell/SplashScreen.h"

@@ -6,14 +6,14 @@
 #include "app/AdmobHelper.h"
 #include "app/GameApp.h"
 #include "app/StoredSettings.h"
-#include "engine/Button.h"
-#include "engine/CompositeActions.h"
-#include "engine/Director.h"
-#include "engine/InstantActions.h"
-#include "engine/IntervalActions.h"
-#include "engine/Label.h"
-#include "engine/Random.h"
-#include "engine/Sprite.h"
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/base/Random.h"
+#include "engine/nodes/Button.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/scene/Director.h"
 
 namespace tandorel {
 namespace {

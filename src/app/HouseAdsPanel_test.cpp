@@ -8,11 +8,11 @@
 
 #include "app/AdmobHelper.h"
 #include "app/GameApp.h"
-#include "engine/Button.h"
-#include "engine/FileUtils.h"
-#include "engine/KeyValueStore.h"
-#include "engine/Label.h"
-#include "engine/Random.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/base/Random.h"
+#include "engine/nodes/Button.h"
+#include "engine/nodes/Label.h"
+#include "engine/platform/KeyValueStore.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/TestPng.h"
 

@@ -1,4 +1,4 @@
-#include "shell/MusicToggle.h"
+#include "app/MusicToggle.h"
 
 #include "app/GameApp.h"
 #include "app/StoredSettings.h"

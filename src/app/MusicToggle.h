@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "engine/Button.h"
+#include "engine/nodes/Button.h"
 
 namespace tandorel {
 

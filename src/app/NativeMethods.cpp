@@ -1,8 +1,8 @@
 #include "app/NativeMethods.h"
 
 #include "app/StoredSettings.h"
-#include "engine/Clock.h"
-#include "engine/JniEnv.h"
+#include "engine/base/Clock.h"
+#include "engine/platform/JniEnv.h"
 
 namespace tandorel {
 namespace {

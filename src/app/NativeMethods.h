@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/JniTypes.h"
+#include "engine/platform/JniTypes.h"
 
 namespace tandorel {
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "engine/KeyValueStore.h"
+#include "engine/platform/KeyValueStore.h"
 
 namespace tandorel {
 namespace settings {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/KeyValueStore.h"
+#include "engine/platform/KeyValueStore.h"
 #include "engine/testing/Harness.h"
 #include "shell/GameRegistry.h"
 

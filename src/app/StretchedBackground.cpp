@@ -1,6 +1,6 @@
-#include "shell/StretchedBackground.h"
+#include "app/StretchedBackground.h"
 
-#include "engine/Sprite.h"
+#include "engine/nodes/Sprite.h"
 
 namespace tandorel {
 

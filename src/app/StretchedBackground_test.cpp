@@ -1,11 +1,11 @@
-#include "shell/StretchedBackground.h"
+#include "app/StretchedBackground.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "engine/FileUtils.h"
-#include "engine/Sprite.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/TestPng.h"
 #include "shell/MainMenuScene.h"

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Node.h"
-#include "engine/Sprite.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/scene/Node.h"
 #include "games/frame/GameFrame.h"
 
 namespace tandorel {

@@ -7,10 +7,10 @@
 #include <set>
 
 #include "app/StoredSettings.h"
-#include "engine/AudioEngine.h"
-#include "engine/ColorLayer.h"
-#include "engine/FileUtils.h"
-#include "engine/Label.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/nodes/ColorLayer.h"
+#include "engine/nodes/Label.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/TestPng.h"
 #include "games/frame/ColorTable.h"

@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Color.h"
-#include "engine/Node.h"
-#include "engine/Sprite.h"
+#include "engine/base/Color.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/scene/Node.h"
 #include "games/frame/GameFrame.h"
 
 namespace tandorel {

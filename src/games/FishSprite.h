@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/Geometry.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteFrame.h"
+#include "engine/assets/SpriteFrame.h"
+#include "engine/base/Geometry.h"
+#include "engine/nodes/Sprite.h"
 
 namespace tandorel {
 

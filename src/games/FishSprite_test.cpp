@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/Random.h"
+#include "engine/base/Random.h"
 #include "engine/testing/Harness.h"
 
 namespace tandorel {

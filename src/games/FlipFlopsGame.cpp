@@ -4,9 +4,9 @@
 #include <string>
 
 #include "app/SceneFactory.h"
-#include "engine/EaseActions.h"
-#include "engine/IntervalActions.h"
-#include "engine/Sprite.h"
+#include "engine/actions/EaseActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/nodes/Sprite.h"
 #include "games/frame/ColorTable.h"
 
 namespace tandorel {

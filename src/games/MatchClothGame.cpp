@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "app/SceneFactory.h"
-#include "engine/EaseActions.h"
-#include "engine/IntervalActions.h"
-#include "engine/Sprite.h"
+#include "engine/actions/EaseActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/nodes/Sprite.h"
 #include "games/frame/ColorTable.h"
 
 namespace tandorel {

@@ -6,13 +6,13 @@
 
 #include "app/GameApp.h"
 #include "app/SceneFactory.h"
-#include "engine/CompositeActions.h"
-#include "engine/EaseActions.h"
-#include "engine/InstantActions.h"
-#include "engine/IntervalActions.h"
-#include "engine/Label.h"
-#include "engine/Random.h"
-#include "engine/Sprite.h"
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/EaseActions.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/base/Random.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Sprite.h"
 #include "games/frame/ColorTable.h"
 
 namespace tandorel {

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Color.h"
-#include "engine/Node.h"
+#include "engine/base/Color.h"
+#include "engine/scene/Node.h"
 #include "games/frame/GameFrame.h"
 
 namespace tandorel {

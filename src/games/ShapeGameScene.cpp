@@ -5,12 +5,12 @@
 #include <utility>
 
 #include "app/GameApp.h"
-#include "engine/CompositeActions.h"
-#include "engine/InstantActions.h"
-#include "engine/IntervalActions.h"
-#include "engine/Listeners.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Random.h"
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/base/Random.h"
+#include "engine/input/Listeners.h"
+#include "engine/nodes/ParticleSystem.h"
 
 namespace tandorel {
 namespace {

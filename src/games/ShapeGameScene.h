@@ -4,11 +4,11 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Geometry.h"
-#include "engine/Node.h"
-#include "engine/SkeletonNode.h"
-#include "engine/Sprite.h"
-#include "engine/Touch.h"
+#include "engine/base/Geometry.h"
+#include "engine/input/Touch.h"
+#include "engine/nodes/SkeletonNode.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/scene/Node.h"
 #include "games/frame/GameFrame.h"
 
 namespace tandorel {

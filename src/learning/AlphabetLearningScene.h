@@ -3,11 +3,11 @@
 #include <array>
 #include <string>
 
-#include "engine/Button.h"
-#include "engine/Geometry.h"
-#include "engine/Listeners.h"
-#include "engine/Node.h"
-#include "engine/Touch.h"
+#include "engine/base/Geometry.h"
+#include "engine/input/Listeners.h"
+#include "engine/input/Touch.h"
+#include "engine/nodes/Button.h"
+#include "engine/scene/Node.h"
 #include "learning/AlphabetTables.h"
 
 namespace tandorel {

@@ -1,6 +1,6 @@
 #include "learning/GlyphText.h"
 
-#include "engine/Sprite.h"
+#include "engine/nodes/Sprite.h"
 
 namespace tandorel {
 namespace {

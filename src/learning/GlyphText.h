@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Color.h"
-#include "engine/Node.h"
+#include "engine/base/Color.h"
+#include "engine/scene/Node.h"
 
 namespace tandorel {
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "engine/FileUtils.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteFrameCache.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/assets/SpriteFrameCache.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/TestPng.h"
 

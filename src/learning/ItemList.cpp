@@ -2,7 +2,7 @@
 
 #include <tinyxml2.h>
 
-#include "engine/FileUtils.h"
+#include "engine/assets/FileUtils.h"
 
 namespace tandorel {
 

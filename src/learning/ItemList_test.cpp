@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/FileUtils.h"
+#include "engine/assets/FileUtils.h"
 #include "engine/testing/Harness.h"
 
 namespace tandorel {

@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Geometry.h"
-#include "engine/Node.h"
-#include "engine/Sprite.h"
-#include "engine/Touch.h"
+#include "engine/base/Geometry.h"
+#include "engine/input/Touch.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/scene/Node.h"
 #include "learning/ItemInfo.h"
 
 namespace tandorel {

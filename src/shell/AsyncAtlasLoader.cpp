@@ -1,8 +1,8 @@
 #include "shell/AsyncAtlasLoader.h"
 
-#include "engine/BackgroundWork.h"
-#include "engine/Director.h"
-#include "engine/SpriteFrameCache.h"
+#include "engine/assets/SpriteFrameCache.h"
+#include "engine/base/BackgroundWork.h"
+#include "engine/scene/Director.h"
 
 namespace tandorel {
 

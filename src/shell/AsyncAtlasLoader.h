@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/Ref.h"
+#include "engine/base/Ref.h"
 
 namespace tandorel {
 

@@ -1,6 +1,6 @@
 #include "shell/AsyncImageLoader.h"
 
-#include "engine/TextureCache.h"
+#include "engine/assets/TextureCache.h"
 
 namespace tandorel {
 

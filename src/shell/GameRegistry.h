@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 
 namespace tandorel {
 

@@ -6,8 +6,8 @@
 
 #include "app/AdmobHelper.h"
 #include "app/StoredSettings.h"
-#include "engine/Button.h"
-#include "engine/Sprite.h"
+#include "engine/nodes/Button.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/testing/Harness.h"
 #include "shell/StartMenuScene.h"
 #include "testing/HostMethods.h"

@@ -5,16 +5,16 @@
 
 #include "app/BackKey.h"
 #include "app/GameApp.h"
-#include "engine/Button.h"
-#include "engine/Director.h"
-#include "engine/EaseActions.h"
-#include "engine/IntervalActions.h"
-#include "engine/Listeners.h"
-#include "engine/NodeFile.h"
-#include "engine/Sprite.h"
-#include "shell/MusicToggle.h"
+#include "app/MusicToggle.h"
+#include "app/StretchedBackground.h"
+#include "engine/actions/EaseActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/input/Listeners.h"
+#include "engine/nodes/Button.h"
+#include "engine/nodes/NodeFile.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/scene/Director.h"
 #include "shell/StartMenuScene.h"
-#include "shell/StretchedBackground.h"
 
 namespace tandorel {
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "app/StoredSettings.h"
-#include "engine/Node.h"
-#include "engine/Touch.h"
+#include "engine/input/Touch.h"
+#include "engine/scene/Node.h"
 
 namespace tandorel {
 

@@ -4,9 +4,9 @@
 #include <functional>
 #include <string_view>
 
-#include "engine/Button.h"
-#include "engine/Geometry.h"
-#include "engine/Node.h"
+#include "engine/base/Geometry.h"
+#include "engine/nodes/Button.h"
+#include "engine/scene/Node.h"
 
 namespace tandorel {
 

@@ -4,9 +4,9 @@
 
 #include "app/AdmobHelper.h"
 #include "app/StoredSettings.h"
-#include "engine/Director.h"
-#include "engine/KeyValueStore.h"
-#include "engine/Sprite.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/scene/Director.h"
 #include "shell/StartMenuScene.h"
 #include "testing/MenuTesting.h"
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "app/AdmobHelper.h"
-#include "engine/ColorLayer.h"
-#include "engine/FileUtils.h"
-#include "engine/Sprite.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/nodes/ColorLayer.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/testing/TestPng.h"
 #include "testing/MenuTesting.h"
 

@@ -6,13 +6,13 @@
 #include "app/GameApp.h"
 #include "app/SceneFactory.h"
 #include "app/StoredSettings.h"
-#include "engine/Button.h"
-#include "engine/Director.h"
-#include "engine/Label.h"
-#include "engine/MessageBox.h"
+#include "app/StretchedBackground.h"
+#include "engine/nodes/Button.h"
+#include "engine/nodes/Label.h"
+#include "engine/platform/MessageBox.h"
+#include "engine/scene/Director.h"
 #include "shell/GameRegistry.h"
 #include "shell/StartMenuScene.h"
-#include "shell/StretchedBackground.h"
 
 namespace tandorel {
 namespace {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Geometry.h"
-#include "engine/Listeners.h"
-#include "engine/Node.h"
-#include "engine/Sprite.h"
+#include "engine/base/Geometry.h"
+#include "engine/input/Listeners.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/scene/Node.h"
 
 namespace tandorel {
 

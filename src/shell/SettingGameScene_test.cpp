@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "app/StoredSettings.h"
-#include "engine/AudioEngine.h"
-#include "engine/Button.h"
-#include "engine/Director.h"
-#include "engine/KeyValueStore.h"
-#include "engine/Label.h"
-#include "engine/MessageBox.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/nodes/Button.h"
+#include "engine/nodes/Label.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/MessageBox.h"
+#include "engine/scene/Director.h"
 #include "engine/testing/Harness.h"
 #include "shell/GameRegistry.h"
 #include "shell/StartMenuScene.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "app/SceneFactory.h"
-#include "engine/Director.h"
-#include "engine/Sprite.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/scene/Director.h"
 #include "shell/StartMenuScene.h"
 
 namespace tandorel {

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 #include "shell/AsyncAtlasLoader.h"
 #include "shell/AsyncImageLoader.h"
 

@@ -5,11 +5,11 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/TextureCache.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/assets/SpriteFrameCache.h"
+#include "engine/assets/TextureCache.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/scene/Director.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/TestPng.h"
 #include "shell/StartMenuScene.h"

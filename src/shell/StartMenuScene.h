@@ -4,10 +4,10 @@
 #include <functional>
 #include <optional>
 
-#include "engine/Button.h"
-#include "engine/Geometry.h"
-#include "engine/Node.h"
-#include "engine/SkeletonNode.h"
+#include "engine/base/Geometry.h"
+#include "engine/nodes/Button.h"
+#include "engine/nodes/SkeletonNode.h"
+#include "engine/scene/Node.h"
 
 namespace tandorel {
 

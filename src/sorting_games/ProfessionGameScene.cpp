@@ -1,12 +1,12 @@
-#include "games2/ProfessionGameScene.h"
+#include "sorting_games/ProfessionGameScene.h"
 
 #include <algorithm>
 #include <array>
 #include <string>
 
 #include "app/SceneFactory.h"
-#include "engine/Random.h"
-#include "games2/frame/SecondFrameSettings.h"
+#include "engine/base/Random.h"
+#include "sorting_games/frame/SecondFrameSettings.h"
 
 namespace tandorel {
 namespace {

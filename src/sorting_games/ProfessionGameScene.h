@@ -3,9 +3,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 #include "games/frame/GameFrame.h"
-#include "games2/frame/SortingRound.h"
+#include "sorting_games/frame/SortingRound.h"
 
 namespace tandorel {
 

@@ -1,4 +1,4 @@
-#include "games2/ProfessionGameScene.h"
+#include "sorting_games/ProfessionGameScene.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@
 #include <set>
 
 #include "app/StoredSettings.h"
-#include "engine/FileUtils.h"
+#include "engine/assets/FileUtils.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/TestPng.h"
-#include "games2/frame/SortingRound.h"
 #include "shell/GameRegistry.h"
+#include "sorting_games/frame/SortingRound.h"
 #include "testing/GameTesting.h"
 #include "testing/SortingTesting.h"
 

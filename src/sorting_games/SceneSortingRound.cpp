@@ -1,18 +1,18 @@
-#include "games2/SceneSortingRound.h"
+#include "sorting_games/SceneSortingRound.h"
 
 #include <algorithm>
 #include <utility>
 
 #include "app/GameApp.h"
 #include "app/StoredSettings.h"
-#include "engine/CompositeActions.h"
-#include "engine/EaseActions.h"
-#include "engine/InstantActions.h"
-#include "engine/IntervalActions.h"
-#include "engine/Random.h"
-#include "engine/Sprite.h"
-#include "games2/frame/Reparent.h"
-#include "games2/frame/SecondFrameSettings.h"
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/EaseActions.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/base/Random.h"
+#include "engine/nodes/Sprite.h"
+#include "sorting_games/frame/Reparent.h"
+#include "sorting_games/frame/SecondFrameSettings.h"
 
 namespace tandorel {
 namespace {

@@ -1,4 +1,4 @@
-#include "games2/SceneSortingRound.h"
+#include "sorting_games/SceneSortingRound.h"
 
 #include <gtest/gtest.h>
 
@@ -7,15 +7,15 @@
 #include <set>
 
 #include "app/StoredSettings.h"
-#include "engine/Button.h"
-#include "engine/ColorLayer.h"
-#include "engine/FileUtils.h"
-#include "engine/Label.h"
-#include "engine/Sprite.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/nodes/Button.h"
+#include "engine/nodes/ColorLayer.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/TestPng.h"
-#include "games2/SeasonGameScene.h"
-#include "games2/WeatherGameScene.h"
+#include "sorting_games/SeasonGameScene.h"
+#include "sorting_games/WeatherGameScene.h"
 #include "testing/GameTesting.h"
 #include "testing/SortingTesting.h"
 

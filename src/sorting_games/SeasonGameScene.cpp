@@ -1,4 +1,4 @@
-#include "games2/SeasonGameScene.h"
+#include "sorting_games/SeasonGameScene.h"
 
 #include "app/SceneFactory.h"
 

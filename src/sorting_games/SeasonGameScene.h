@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 #include "games/frame/GameFrame.h"
-#include "games2/SceneSortingRound.h"
+#include "sorting_games/SceneSortingRound.h"
 
 namespace tandorel {
 

@@ -1,4 +1,4 @@
-#include "games2/Shape2GameScene.h"
+#include "sorting_games/Shape2GameScene.h"
 
 #include <algorithm>
 #include <array>
@@ -6,14 +6,14 @@
 #include <utility>
 
 #include "app/SceneFactory.h"
-#include "engine/CompositeActions.h"
-#include "engine/EaseActions.h"
-#include "engine/InstantActions.h"
-#include "engine/IntervalActions.h"
-#include "engine/Label.h"
-#include "engine/Random.h"
-#include "engine/Sprite.h"
-#include "games2/frame/SecondFrameSettings.h"
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/EaseActions.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/base/Random.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Sprite.h"
+#include "sorting_games/frame/SecondFrameSettings.h"
 
 namespace tandorel {
 namespace {

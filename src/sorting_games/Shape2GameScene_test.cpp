@@ -1,4 +1,4 @@
-#include "games2/Shape2GameScene.h"
+#include "sorting_games/Shape2GameScene.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <set>
 #include <string>
 
-#include "engine/FileUtils.h"
-#include "engine/Label.h"
-#include "engine/Sprite.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/TestPng.h"
 #include "shell/GameRegistry.h"

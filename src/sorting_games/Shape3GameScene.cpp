@@ -1,4 +1,4 @@
-#include "games2/Shape3GameScene.h"
+#include "sorting_games/Shape3GameScene.h"
 
 #include <algorithm>
 #include <array>
@@ -6,13 +6,13 @@
 #include <utility>
 
 #include "app/SceneFactory.h"
-#include "engine/CompositeActions.h"
-#include "engine/EaseActions.h"
-#include "engine/InstantActions.h"
-#include "engine/IntervalActions.h"
-#include "engine/Random.h"
-#include "games2/Shape2GameScene.h"
-#include "games2/frame/Reparent.h"
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/EaseActions.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/base/Random.h"
+#include "sorting_games/Shape2GameScene.h"
+#include "sorting_games/frame/Reparent.h"
 
 namespace tandorel {
 namespace {

@@ -3,9 +3,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Geometry.h"
-#include "engine/Node.h"
-#include "engine/Sprite.h"
+#include "engine/base/Geometry.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/scene/Node.h"
 #include "games/frame/GameFrame.h"
 
 namespace tandorel {

@@ -1,4 +1,4 @@
-#include "games2/Shape3GameScene.h"
+#include "sorting_games/Shape3GameScene.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Sprite.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/testing/Harness.h"
 #include "shell/GameRegistry.h"
 #include "testing/GameTesting.h"

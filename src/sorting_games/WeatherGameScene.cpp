@@ -1,4 +1,4 @@
-#include "games2/WeatherGameScene.h"
+#include "sorting_games/WeatherGameScene.h"
 
 #include "app/SceneFactory.h"
 

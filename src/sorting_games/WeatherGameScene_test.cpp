@@ -1,10 +1,10 @@
-#include "games2/WeatherGameScene.h"
+#include "sorting_games/WeatherGameScene.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/AudioEngine.h"
-#include "engine/FileUtils.h"
-#include "engine/Sprite.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/TestPng.h"
 #include "shell/GameRegistry.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/FileUtils.h"
-#include "engine/SpriteFrameCache.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/assets/SpriteFrameCache.h"
 #include "engine/testing/TestPng.h"
 
 namespace tandorel::testing {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/FileUtils.h"
+#include "engine/assets/FileUtils.h"
 #include "testing/AtlasTesting.h"
 
 namespace tandorel::testing {

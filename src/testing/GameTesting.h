@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/AudioEngine.h"
-#include "engine/Color.h"
-#include "engine/ColorLayer.h"
-#include "engine/Director.h"
-#include "engine/Label.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Color.h"
+#include "engine/nodes/ColorLayer.h"
+#include "engine/nodes/Label.h"
+#include "engine/scene/Director.h"
 #include "engine/testing/Harness.h"
 #include "games/frame/ColorTable.h"
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/AudioEngine.h"
-#include "engine/Button.h"
-#include "engine/Label.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/nodes/Button.h"
+#include "engine/nodes/Label.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/RecordingHost.h"
 #include "testing/HostMethods.h"

@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Geometry.h"
-#include "engine/Node.h"
-#include "engine/Sprite.h"
-#include "engine/Touch.h"
+#include "engine/base/Geometry.h"
+#include "engine/input/Touch.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/scene/Node.h"
 #include "games/frame/GameFrame.h"
 #include "learning/AlphabetTables.h"
 

@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Button.h"
-#include "engine/Node.h"
-#include "engine/Sprite.h"
-#include "engine/Touch.h"
+#include "engine/input/Touch.h"
+#include "engine/nodes/Button.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/scene/Node.h"
 #include "games/frame/GameFrame.h"
 
 namespace tandorel {

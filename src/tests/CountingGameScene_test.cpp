@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "app/StoredSettings.h"
-#include "engine/AudioEngine.h"
-#include "engine/Button.h"
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/Label.h"
-#include "engine/Sprite.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/nodes/Button.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/scene/Director.h"
 #include "engine/testing/Harness.h"
 #include "shell/GameRegistry.h"
 #include "shell/StartMenuScene.h"

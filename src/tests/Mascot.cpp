@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Animate.h"
-#include "engine/CompositeActions.h"
-#include "engine/IntervalActions.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteFrameCache.h"
+#include "engine/actions/Animate.h"
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/assets/SpriteFrameCache.h"
+#include "engine/nodes/Sprite.h"
 #include "games/frame/GameFrame.h"
 
 namespace tandorel {

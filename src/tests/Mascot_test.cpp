@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Sprite.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/testing/Harness.h"
 #include "games/frame/GameFrame.h"
 #include "testing/CardTesting.h"

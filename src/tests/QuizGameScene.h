@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Node.h"
-#include "engine/Touch.h"
+#include "engine/input/Touch.h"
+#include "engine/scene/Node.h"
 #include "games/frame/GameFrame.h"
 
 namespace tandorel {

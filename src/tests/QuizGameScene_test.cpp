@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/StoredSettings.h"
-#include "engine/AudioEngine.h"
-#include "engine/FileUtils.h"
-#include "engine/Sprite.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/testing/Harness.h"
 #include "shell/TestMenuScene.h"
 #include "testing/CardTesting.h"

@@ -1,12 +1,12 @@
 // The sample asset folder the build writes is read whole by the engine's readers.
 #include <gtest/gtest.h>
 
-#include "engine/FileUtils.h"
-#include "engine/NodeFileData.h"
-#include "engine/ParticleDefinition.h"
-#include "engine/SkeletonData.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/TextureCache.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/assets/NodeFileData.h"
+#include "engine/assets/ParticleDefinition.h"
+#include "engine/assets/SkeletonData.h"
+#include "engine/assets/SpriteFrameCache.h"
+#include "engine/assets/TextureCache.h"
 #include "engine/testing/Harness.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "engine/Color.h"
+#include "engine/base/Color.h"
 
 namespace tandorel {
 

@@ -3,10 +3,10 @@
 #include <array>
 
 #include "app/GameApp.h"
-#include "engine/ColorLayer.h"
-#include "engine/CompositeActions.h"
-#include "engine/EaseActions.h"
-#include "engine/IntervalActions.h"
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/EaseActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/nodes/ColorLayer.h"
 
 namespace tandorel {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "engine/Button.h"
-#include "engine/Node.h"
+#include "engine/nodes/Button.h"
+#include "engine/scene/Node.h"
 
 namespace tandorel {
 

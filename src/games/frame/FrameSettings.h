@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Color.h"
-#include "engine/Node.h"
-#include "engine/Touch.h"
+#include "engine/base/Color.h"
+#include "engine/input/Touch.h"
+#include "engine/scene/Node.h"
 #include "games/frame/FrameLanguages.h"
 
 namespace tandorel {

@@ -3,10 +3,10 @@
 #include <optional>
 #include <string>
 
-#include "engine/Button.h"
-#include "engine/Listeners.h"
-#include "engine/Node.h"
-#include "engine/Touch.h"
+#include "engine/input/Listeners.h"
+#include "engine/input/Touch.h"
+#include "engine/nodes/Button.h"
+#include "engine/scene/Node.h"
 #include "games/frame/FrameSettings.h"
 
 namespace tandorel {

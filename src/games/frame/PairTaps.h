@@ -5,9 +5,9 @@
 #include <initializer_list>
 #include <vector>
 
-#include "engine/Action.h"
-#include "engine/Node.h"
-#include "engine/Touch.h"
+#include "engine/input/Touch.h"
+#include "engine/scene/Action.h"
+#include "engine/scene/Node.h"
 #include "games/frame/GameFrame.h"
 
 namespace tandorel {

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "app/StoredSettings.h"
-#include "engine/AudioEngine.h"
-#include "engine/FileUtils.h"
-#include "engine/Label.h"
-#include "engine/Sprite.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/TestPng.h"
 #include "games/FlipFlopsGame.h"

@@ -1,4 +1,4 @@
-#include "games2/frame/Reparent.h"
+#include "sorting_games/frame/Reparent.h"
 
 namespace tandorel {
 namespace {

@@ -1,10 +1,10 @@
-#include "games2/frame/Reparent.h"
+#include "sorting_games/frame/Reparent.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "engine/Sprite.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/testing/Harness.h"
 #include "testing/SortingTesting.h"
 

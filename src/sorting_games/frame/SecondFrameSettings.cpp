@@ -1,4 +1,4 @@
-#include "games2/frame/SecondFrameSettings.h"
+#include "sorting_games/frame/SecondFrameSettings.h"
 
 namespace tandorel {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Color.h"
+#include "engine/base/Color.h"
 #include "games/frame/FrameSettings.h"
 
 namespace tandorel {

@@ -1,4 +1,4 @@
-#include "games2/frame/SecondFrameSettings.h"
+#include "sorting_games/frame/SecondFrameSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -6,12 +6,12 @@
 #include <array>
 
 #include "app/SceneFactory.h"
-#include "engine/AudioEngine.h"
-#include "engine/Button.h"
-#include "engine/ColorLayer.h"
-#include "engine/FileUtils.h"
-#include "engine/Label.h"
-#include "engine/Sprite.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/nodes/Button.h"
+#include "engine/nodes/ColorLayer.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/TestPng.h"
 #include "games/frame/GameFrame.h"

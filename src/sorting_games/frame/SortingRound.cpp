@@ -1,4 +1,4 @@
-#include "games2/frame/SortingRound.h"
+#include "sorting_games/frame/SortingRound.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,13 +6,13 @@
 
 #include "app/GameApp.h"
 #include "app/StoredSettings.h"
-#include "engine/CompositeActions.h"
-#include "engine/EaseActions.h"
-#include "engine/InstantActions.h"
-#include "engine/IntervalActions.h"
-#include "engine/Random.h"
-#include "engine/Sprite.h"
-#include "games2/frame/Reparent.h"
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/EaseActions.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/base/Random.h"
+#include "engine/nodes/Sprite.h"
+#include "sorting_games/frame/Reparent.h"
 
 namespace tandorel {
 namespace {

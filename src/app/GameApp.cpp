@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <memory>
 
+#include "app/Navigation.h"
 #include "app/StoredSettings.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/scene/Director.h"
-#include "shell/SplashScreen.h"
 
 namespace tandorel {
 namespace {
@@ -34,7 +34,7 @@ bool GameApp::didFinishLaunching() {
     director.setDisplayStats(false);
     director.setAnimationInterval(1.0f / kFramesPerSecond);
     engine::FileUtils::instance().addSearchPath("res");
-    director.runWithScene(SplashScreen::createScene());
+    director.runWithScene(createSplashScene());
     return true;
 }
 

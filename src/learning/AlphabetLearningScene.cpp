@@ -6,6 +6,7 @@
 #include "app/BackKey.h"
 #include "app/GameApp.h"
 #include "app/MusicToggle.h"
+#include "app/Navigation.h"
 #include "app/SceneFactory.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/EaseActions.h"
@@ -16,7 +17,6 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/scene/Director.h"
 #include "learning/GlyphText.h"
-#include "shell/MainMenuScene.h"
 
 namespace tandorel {
 namespace {
@@ -309,7 +309,7 @@ void AlphabetLearningScene::backToLearnMenu(bool stopEffects) {
     if (stopEffects)
         engine::AudioEngine::instance().stopAllEffects();
     GameApp::playSound(kClick, true);
-    engine::Director::instance().replaceScene(MainMenuScene::createScene(), kFadeSeconds);
+    engine::Director::instance().replaceScene(createLearnMenuScene(), kFadeSeconds);
 }
 
 void AlphabetLearningScene::showNextLetter() {

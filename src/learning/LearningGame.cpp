@@ -8,6 +8,7 @@
 #include "app/BackKey.h"
 #include "app/GameApp.h"
 #include "app/MusicToggle.h"
+#include "app/Navigation.h"
 #include "app/SceneFactory.h"
 #include "app/StoredSettings.h"
 #include "engine/actions/CompositeActions.h"
@@ -20,7 +21,6 @@
 #include "engine/nodes/NodeFile.h"
 #include "engine/scene/Director.h"
 #include "learning/ItemList.h"
-#include "shell/MainMenuScene.h"
 
 namespace tandorel {
 namespace {
@@ -452,7 +452,7 @@ void LearningGame::backToLearnMenu() {
     if (showAds)
         AdmobHelper::showInterstitial();
     GameApp::playSound(kClick, true);
-    engine::Director::instance().replaceScene(MainMenuScene::createScene(), kFadeSeconds);
+    engine::Director::instance().replaceScene(createLearnMenuScene(), kFadeSeconds);
 }
 
 void LearningGame::showNextItem() {

@@ -9,6 +9,7 @@
 #include "app/AdmobHelper.h"
 #include "app/BackKey.h"
 #include "app/GameApp.h"
+#include "app/Navigation.h"
 #include "app/StoredSettings.h"
 #include "app/StretchedBackground.h"
 #include "engine/actions/CompositeActions.h"
@@ -24,9 +25,6 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/scene/Director.h"
 #include "games/frame/EndDialog.h"
-#include "shell/GameRegistry.h"
-#include "shell/StartMenuScene.h"
-#include "shell/TestMenuScene.h"
 
 namespace tandorel {
 namespace {
@@ -594,7 +592,7 @@ bool GameFrame::inTestMode() const {
 void GameFrame::leaveToTestMenu() {
     engine::AudioEngine::instance().stopAllEffects();
     GameApp::playSound(kTestMenuClick, true);
-    replaceScene(TestMenuScene::createScene());
+    replaceScene(createTestMenuScene());
 }
 
 void GameFrame::goHome() {
@@ -605,7 +603,7 @@ void GameFrame::goHome() {
     auto& audio = engine::AudioEngine::instance();
     switch (settings.homeOrder) {
         case HomeOrder::StartMenuFirst: {
-            auto menu = StartMenuScene::createScene();
+            auto menu = createStartMenuScene();
             audio.stopAllEffects();
             replaceScene(std::move(menu));
             // After the replacement, so the click is heard over the fade.
@@ -615,7 +613,7 @@ void GameFrame::goHome() {
         case HomeOrder::ClickFirst:
             audio.stopAllEffects();
             playClick();
-            replaceScene(StartMenuScene::createScene());
+            replaceScene(createStartMenuScene());
             break;
     }
 }
@@ -623,9 +621,8 @@ void GameFrame::goHome() {
 void GameFrame::leaveForMenu() {
     // Run by the layer, so that the fade which brings this scene in does not
     // overtake the one that takes it away again.
-    layer->runAction(engine::CallFunc::create([this] {
-        replaceScene(inTestMode() ? TestMenuScene::createScene() : StartMenuScene::createScene());
-    }));
+    layer->runAction(engine::CallFunc::create(
+        [this] { replaceScene(inTestMode() ? createTestMenuScene() : createStartMenuScene()); }));
 }
 
 void GameFrame::toggleMusic(engine::Button& button) {
@@ -654,7 +651,7 @@ void GameFrame::backToMenu() {
     switch (settings.menuOrder) {
         case MenuOrder::ClickFirst:
             playClick();
-            replaceScene(StartMenuScene::createScene());
+            replaceScene(createStartMenuScene());
             break;
         case MenuOrder::AsHome:
             goHome();
@@ -665,7 +662,7 @@ void GameFrame::backToMenu() {
                 break;
             }
             engine::AudioEngine::instance().stopAllEffects();
-            replaceScene(TestMenuScene::createScene());
+            replaceScene(createTestMenuScene());
             playClick();
             break;
     }

@@ -136,7 +136,8 @@ TEST_F(DesktopTourTest, SameSeedGivesTheSameScreenshots) {
 }
 
 // The sample tour, seeded: a scene of each kind, the letter cards, a word
-// puzzle and a game of each series to its end dialog, all drawn from the
+// puzzle, a game of each series to its end dialog, the three tests and the
+// card game, all drawn from the
 // sample folder's pictures where each scene puts them.
 TEST_F(DesktopTourTest, SampleTourShowsEveryKindOfScreenWithItsPictures) {
     ASSERT_EQ(play(SAMPLE_TOUR_SCRIPT, folder_, kSampleTourSeed), 0);
@@ -152,7 +153,11 @@ TEST_F(DesktopTourTest, SampleTourShowsEveryKindOfScreenWithItsPictures) {
                            "10-dirty-cloth-game",
                            "11-dirty-cloth-end-dialog",
                            "12-weather-game",
-                           "13-weather-end-dialog"};
+                           "13-weather-end-dialog",
+                           "14-letter-test",
+                           "15-counting-test",
+                           "16-picture-quiz",
+                           "17-card-game"};
     // Missing pictures are light grey boxes, skeletons without parts green ones.
     constexpr Pixel kPlaceholderFill{200, 200, 214};
     constexpr Pixel kBareSkeletonFill{150, 215, 200};
@@ -179,6 +184,10 @@ TEST_F(DesktopTourTest, SampleTourShowsEveryKindOfScreenWithItsPictures) {
         {"12-weather-game", "the night sky on the right", 1024, 650, {55, 70, 147}},
         {"12-weather-game", "the day's meadow on the left", 256, 690, {124, 201, 90}},
         {"13-weather-end-dialog", "the next button's ring", 963, 278, {171, 224, 158}},
+        {"14-letter-test", "the letter board", 640, 80, {255, 246, 223}},
+        {"15-counting-test", "a number button", 640, 690, {63, 137, 225}},
+        {"16-picture-quiz", "a card", 565, 380, {251, 246, 231}},
+        {"17-card-game", "a silhouette's card", 660, 360, {189, 149, 227}},
     };
     for (const Known& k : known) {
         Pixel seen = at(k.shot, k.x, k.y);

@@ -21,6 +21,7 @@
 #include "shell/StartMenuScene.h"
 #include "shell/TestMenuScene.h"
 #include "testing/GameTesting.h"
+#include "testing/MenuTesting.h"
 
 namespace tandorel {
 namespace {
@@ -28,6 +29,7 @@ namespace {
 using engine::Vec2;
 using testing::countEffects;
 using testing::now;
+using testing::pageShown;
 
 constexpr std::string_view kGameNames[] = {"AlphabetTestScene", "CountingGameScene",
                                            "QuizGameScene", "LogicGameScene"};
@@ -81,15 +83,6 @@ class StubTest : public engine::Layer {
 };
 
 const engine::Rect kSafeArea{40, 20, 1200, 680};
-
-engine::Node* layerOf(engine::Scene* scene) {
-    return scene && !scene->getChildren().empty() ? scene->getChildren().front().get() : nullptr;
-}
-
-template <class T>
-bool shows(const engine::testing::Harness& harness) {
-    return dynamic_cast<T*>(layerOf(harness.scene())) != nullptr;
-}
 
 engine::Button* buttonShowing(const engine::testing::Harness& harness, const std::string& stem) {
     return static_cast<engine::Button*>(harness.find([&stem](const engine::Node& n) {
@@ -162,15 +155,15 @@ const RouteCase kRoutes[] = {
 bool landed(const engine::testing::Harness& harness, const RouteCase& c) {
     switch (c.lands) {
         case Lands::StartMenu:
-            return shows<StartMenuScene>(harness);
+            return pageShown<StartMenuScene>(harness) != nullptr;
         case Lands::TestMenu:
-            return shows<TestMenuScene>(harness);
+            return pageShown<TestMenuScene>(harness) != nullptr;
         case Lands::ColorPair:
-            return shows<ColorPairGame>(harness);
+            return pageShown<ColorPairGame>(harness) != nullptr;
         case Lands::SameGame: {
-            engine::Node* layer = layerOf(harness.scene());
+            engine::Node* layer = pageShown<engine::Node>(harness);
             auto started = c.createScene();
-            return layer && typeid(*layer) == typeid(*layerOf(started.get()));
+            return layer && typeid(*layer) == typeid(*started->getChildren().front());
         }
     }
     return false;
@@ -236,7 +229,7 @@ TEST(TestFrameRouting, NextInPlayModeReopensTheTestOnlyWhenNoOtherGameIsOn) {
             harness.queueRandomNumbers({draw});
             harness.tap(buttonShowing(harness, "btn_next"));
             harness.advanceSeconds(0.6);
-            const bool again = shows<StubTest<TestGame::Quiz>>(harness);
+            const bool again = pageShown<StubTest<TestGame::Quiz>>(harness) != nullptr;
             // A game this build lacks also brings the test again.
             const std::string_view drawn =
                 othersOn ? switchedOnGames("QuizGameScene")[draw % 20] : "QuizGameScene";
@@ -393,7 +386,7 @@ TEST(TestFrameEffects, TheSparkleTakesItsPictureAndSoundByTypeAndAnyOtherTypeThe
     };
     engine::testing::Harness harness({1280, 720}, kSafeArea);
     harness.runScene(kCards());
-    auto& frame = static_cast<StubTest<TestGame::CardGame>*>(layerOf(harness.scene()))->frame;
+    auto& frame = pageShown<StubTest<TestGame::CardGame>>(harness)->frame;
     for (const Case& c : {Case{0, "res/effect/shine1.mp3"}, Case{1, "res/effect/shine2.mp3"},
                           Case{2, "res/effect/shine3.mp3"}, Case{3, "res/effect/shine0.mp3"},
                           Case{-1, "res/effect/shine0.mp3"}}) {

@@ -47,11 +47,16 @@ done
   cat engine/testing/fixtures/formats/ConCu.atlas; } > "$build/corpus/skeleton/ConCu"
 
 # One reader: its corpus grows in place; earlier failures are read first.
+# No reader needs more than some 70 MB at once (the largest picture is 64 MiB
+# decoded), so one allocation beyond 256 MB stops the run at once, with its
+# stack. The limit on the whole process is for slow growth, with room for the
+# sanitizer's quarantine and the allocator's caches.
 fuzz_one() {
   reader="$1"
   regressions="fuzz/regressions/$reader"
   [ -d "$regressions" ] || regressions=""
-  if "$build/fuzz/fuzz_$reader" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  if "$build/fuzz/fuzz_$reader" -max_total_time="$seconds" -timeout=10 \
+       -malloc_limit_mb=256 -rss_limit_mb=4096 \
        -artifact_prefix="$build/failures/$reader-" "$build/corpus/$reader" $regressions \
        > "$build/logs/$reader.log" 2>&1; then
     echo "fuzz $reader: $(grep -o 'Done [0-9]* runs' "$build/logs/$reader.log" | tail -1), no failure"

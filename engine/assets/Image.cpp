@@ -30,14 +30,16 @@ uint32_t bigEndian(std::string_view bytes, size_t at) {
 }
 
 // The bytes of compressed pixel data the file carries: its IDAT chunks'.
+// Only whole chunks count: a length that runs past the end of the file is a
+// claim, not data.
 uint64_t compressedPixelBytes(std::string_view bytes) {
     uint64_t total = 0;
     for (size_t at = kFirstChunk; at + kChunkFrame <= bytes.size();) {
         const uint64_t length = bigEndian(bytes, at);
-        if (bytes.compare(at + 4, 4, "IDAT") == 0)
-            total += length;
         if (length > bytes.size() - at - kChunkFrame)
             break;
+        if (bytes.compare(at + 4, 4, "IDAT") == 0)
+            total += length;
         at += kChunkFrame + static_cast<size_t>(length);
     }
     return total;

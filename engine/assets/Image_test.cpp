@@ -55,6 +55,15 @@ std::string withHeaderSize(std::string png, uint32_t width, uint32_t height) {
     return png;
 }
 
+// Sets the length that the first data chunk claims, leaving its bytes as they
+// are: a file cut short, as far as that chunk can tell.
+std::string withFirstDataLength(std::string png, uint32_t length) {
+    const size_t at = png.find("IDAT") - 4;
+    for (int i = 0; i < 4; ++i)
+        png[at + i] = static_cast<char>(length >> (24 - 8 * i));
+    return png;
+}
+
 TEST(Image, AnythingButACompletePngIsEmpty) {
     const std::string png = encodePng(3, 2, kPixels);
     std::string corrupt = png;
@@ -139,6 +148,8 @@ TEST(Image, AHeaderClaimingMorePixelsThanItsDataHoldsIsRefusedBeforeAllocating) 
         {"4000 x 4000 from six pixels' data", withHeaderSize(small, 4000, 4000)},
         {"the most pixels from six pixels' data", withHeaderSize(small, 4096, 4096)},
         {"a long strip from six pixels' data", withHeaderSize(small, 16384, 1000)},
+        {"the most pixels from data that claims two gigabytes the file lacks",
+         withFirstDataLength(withHeaderSize(small, 4096, 4096), 0x7fffffff)},
     };
     for (const Row& row : rows) {
         Image image;

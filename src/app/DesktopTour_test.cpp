@@ -187,7 +187,7 @@ TEST_F(DesktopTourTest, SampleTourShowsEveryKindOfScreenWithItsPictures) {
         {"14-letter-test", "the letter board", 640, 80, {255, 246, 223}},
         {"15-counting-test", "a number button", 640, 690, {63, 137, 225}},
         {"16-picture-quiz", "a card", 565, 380, {251, 246, 231}},
-        {"17-card-game", "a silhouette's card", 660, 360, {189, 149, 227}},
+        {"17-card-game", "a silhouette's pale slot", 660, 360, {232, 220, 245}},
     };
     for (const Known& k : known) {
         Pixel seen = at(k.shot, k.x, k.y);

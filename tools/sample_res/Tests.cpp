@@ -100,11 +100,13 @@ void writeCards(Output& out) {
         c.roundedRect(20, 20, 160, 200, 18);
         c.stroke(kOrange, 4);
     });
+    // The slot a card is dropped on: a pale window in the purple frame, so
+    // that the dark picture on it reads at a glance.
     logic.add("logic_front.png", 200, 240, [](Canvas& c) {
         c.roundedRect(6, 6, 188, 228, 26);
         c.shape(kPurple, 6);
-        c.star(100, 120, 50, 22);
-        c.fill(kYellow);
+        c.roundedRect(24, 24, 152, 192, 18);
+        c.fill(Color::hex(0xe8dcf5));
     });
     logic.write(out);
     // The mascot: a little pumpkin friend that bobs and waves over 36 frames.

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <string>
+#include <typeinfo>
 
 #include "app/StoredSettings.h"
 #include "engine/assets/FileUtils.h"
@@ -14,6 +16,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/TestPng.h"
+#include "shell/GameRegistry.h"
 #include "sorting_games/SeasonGameScene.h"
 #include "sorting_games/WeatherGameScene.h"
 #include "testing/GameTesting.h"
@@ -508,6 +511,98 @@ TEST(SceneSortingRound, AScreenTallEnoughShowsAllTenAndRefillsNothing) {
         ASSERT_EQ(column(round).size(), 10u) << game.name;
         placeRightly(harness, round, columnPiece(round, 0), game.table);
         EXPECT_EQ(column(round).size(), 9u) << game.name;
+    }
+}
+
+// Each game's own scenes, written out rather than read from its table: by
+// scene index (0 stands right, 1 left) the scene picture, the stem of its
+// pieces, its voice and the spots of its seven pieces in the picture's pixels.
+struct OwnScenes {
+    const char* name;
+    engine::RefPtr<engine::Scene> (*createScene)();
+    const char* pictures[2];
+    const char* stems[2];
+    const char* voices[2];
+    Vec2 spots[2][SceneSortingRound::kPiecesPerScene];
+    int announcedFirst;
+};
+const OwnScenes kOwnScenes[] = {
+    {"SeasonGameScene",
+     &SeasonGameScene::createScene,
+     {"res/weather/summer.png", "res/weather/winter.png"},
+     {"summer", "winter"},
+     {"res/weather/summer.mp3", "res/weather/winter.mp3"},
+     {{{264, 426}, {264, 355}, {251, 136}, {93, 683}, {77, 450}, {108, 287}, {57, 257}},
+      {{73, 450}, {180, 695}, {314, 538}, {155, 103}, {307, 216}, {309, 453}, {208, 409}}},
+     1},
+    {"WeatherGameScene",
+     &WeatherGameScene::createScene,
+     {"res/weather/bg_night.png", "res/weather/bg_day.png"},
+     {"night", "day"},
+     {"res/weather/night.mp3", "res/weather/day.mp3"},
+     {{{195, 247}, {92, 568}, {185, 526}, {147, 109}, {100, 291}, {95, 427}, {213, 393}},
+      {{67, 543}, {104, 424}, {223, 543}, {113, 275}, {156, 105}, {243, 419}, {256, 291}}},
+     0},
+};
+
+engine::Sprite* findPicture(const engine::testing::Harness& harness, const std::string& name) {
+    return static_cast<engine::Sprite*>(harness.find([&](const engine::Node& n) {
+        auto* sprite = dynamic_cast<const engine::Sprite*>(&n);
+        return sprite && sprite->getPictureName() == name;
+    }));
+}
+
+TEST(SceneSortingGames, EachStandsItsScenesOnTheirSidesAndAnnouncesThemInItsOrder) {
+    for (const OwnScenes& game : kOwnScenes) {
+        engine::testing::Harness harness({1280, 720});
+        harness.runScene(game.createScene());
+        engine::Sprite* right = findPicture(harness, game.pictures[0]);
+        engine::Sprite* left = findPicture(harness, game.pictures[1]);
+        ASSERT_NE(right, nullptr) << game.name;
+        ASSERT_NE(left, nullptr) << game.name;
+        EXPECT_LT(left->getPositionX(), right->getPositionX()) << game.name;
+        harness.advanceSeconds(4.5);
+        const double firstAt = timeOfLastEffect(game.voices[game.announcedFirst]);
+        const double secondAt = timeOfLastEffect(game.voices[1 - game.announcedFirst]);
+        ASSERT_GT(firstAt, 0) << game.name;
+        EXPECT_NEAR(secondAt - firstAt, 1.2, 0.02) << game.name;
+    }
+}
+
+TEST(SceneSortingGames, EachPreDrawsTwoPiecesOnTheirOwnSpots) {
+    for (const OwnScenes& game : kOwnScenes) {
+        for (uint32_t seed = 1; seed <= 5; ++seed) {
+            engine::testing::Harness harness({1280, 720});
+            harness.setRandomSeed(seed);
+            harness.runScene(game.createScene());
+            for (int s = 0; s < 2; ++s) {
+                const engine::Sprite* scene = findPicture(harness, game.pictures[s]);
+                ASSERT_NE(scene, nullptr) << game.name;
+                ASSERT_EQ(scene->getChildrenCount(), 2u) << game.name << " seed " << seed;
+                const std::string stem = std::string("res/weather/") + game.stems[s] + "_";
+                for (const auto& child : scene->getChildren()) {
+                    const std::string& name =
+                        static_cast<engine::Sprite*>(child.get())->getPictureName();
+                    ASSERT_EQ(name.rfind(stem, 0), 0u) << name;
+                    const int p = std::stoi(name.substr(stem.size()));
+                    EXPECT_EQ(child->getPosition(), game.spots[s][p]) << name;
+                }
+            }
+        }
+    }
+}
+
+TEST(SceneSortingGames, TheRegistryOpensEach) {
+    for (const OwnScenes& game : kOwnScenes) {
+        engine::testing::Harness harness;
+        auto opened = createGameScene(game.name);
+        auto own = game.createScene();
+        ASSERT_NE(opened, nullptr) << game.name;
+        ASSERT_FALSE(opened->getChildren().empty()) << game.name;
+        ASSERT_FALSE(own->getChildren().empty()) << game.name;
+        const engine::Node& openedLayer = *opened->getChildren().front();
+        const engine::Node& ownLayer = *own->getChildren().front();
+        EXPECT_EQ(typeid(openedLayer), typeid(ownLayer)) << game.name;
     }
 }
 

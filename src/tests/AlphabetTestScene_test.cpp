@@ -545,6 +545,10 @@ TEST(LetterTest, TheRightTapSoundsTogetherBurstsFlowersAndEndsTheGameOnce) {
     for (engine::ParticleSystem* burst : bursts) {
         EXPECT_EQ(burst->getLocalZOrder(), 119);
         EXPECT_FLOAT_EQ(burst->getScale(), 720.0f / 640);
+        // A second of flowers that live a second and a half, flying out at 120.
+        EXPECT_FLOAT_EQ(burst->getDuration(), 1.0f);
+        EXPECT_FLOAT_EQ(burst->getLife(), 1.5f);
+        EXPECT_FLOAT_EQ(burst->getSpeed(), 120);
         EXPECT_TRUE(engine::Rect(0, 0, 1280, 720).containsPoint(burst->getPosition()));
     }
     q.runUntil(tapped + 6);

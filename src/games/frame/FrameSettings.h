@@ -105,10 +105,10 @@ struct BackgroundStyle {
 };
 
 // One frame button as a game with its own button layout sizes it: its height
-// as a part of the screen's, whether its picture is nine-sliced, and its z on
-// the layer.
+// as a part of the screen's (in double precision, like the scale it gives),
+// whether its picture is nine-sliced, and its z on the layer.
 struct ButtonLook {
-    float heightOfScreen = 0.1f;
+    double heightOfScreen = 0.1;
     bool nineSlice = false;
     int z = 10;
 };

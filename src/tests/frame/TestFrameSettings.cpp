@@ -61,11 +61,11 @@ ButtonPlaces cardGameButtons(const ButtonBoxes& b) {
 constexpr int kHomeZ = 10;
 constexpr int kMusicZ = 10;
 constexpr int kVoiceZ = 100;
-constexpr float kTopRowHeight = 0.1f;
+constexpr double kTopRowHeight = 0.1;
 // The counting test's bottom row: the home button a sixth of the screen high
 // less a tenth, the sound buttons a tenth smaller again.
-constexpr float kBottomRowHeight = 0.9f / 6;
-constexpr float kBottomRowSoundHeight = 0.9f * 0.9f / 6;
+constexpr double kBottomRowHeight = 0.9 / 6;
+constexpr double kBottomRowSoundHeight = 0.9 * 0.9 / 6;
 
 // The cards of a round: the quiz's five, the card game's nine silhouettes
 // and nine cards.

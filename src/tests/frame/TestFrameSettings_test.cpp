@@ -243,7 +243,8 @@ struct ButtonCase {
     const char* name;
     engine::RefPtr<engine::Scene> (*createScene)();
     Vec2 home, music, voice;
-    float homeScale, soundScale;
+    // The buttons' heights as parts of the screen's.
+    double homeHeight, soundHeight;
     bool homeNineSlice;
     int musicZ;
 };
@@ -252,15 +253,7 @@ TEST(TestFrameButtons, EachGameSizesAndPlacesItsButtonsItsOwnWay) {
     // 100 x 100 placeholders on 1280 x 720 with the safe area 40..1240 by
     // 20..700: a tenth of the screen is a 72-point button.
     const ButtonCase cases[] = {
-        {"letter",
-         kLetter,
-         {76, 664},
-         {1204, 664},
-         {1240 - 1.6f * 72, 664},
-         0.72f,
-         0.72f,
-         false,
-         10},
+        {"letter", kLetter, {76, 664}, {1204, 664}, {1240 - 1.6f * 72, 664}, 0.1, 0.1, false, 10},
         // A bottom row: home 0.15 H (108 points), the sound buttons 0.135 H
         // (97.2), the voice button one width above the music button.
         {"counting",
@@ -268,8 +261,8 @@ TEST(TestFrameButtons, EachGameSizesAndPlacesItsButtonsItsOwnWay) {
          {40 + 54, 60},
          {1240 - 0.45f * 120, 60},
          {1240 - 0.45f * 120, 60 + 97.2f},
-         1.08f,
-         0.972f,
+         0.9 / 6,
+         0.9 * 0.9 / 6,
          true,
          10},
         {"quiz",
@@ -277,8 +270,8 @@ TEST(TestFrameButtons, EachGameSizesAndPlacesItsButtonsItsOwnWay) {
          {40 + 0.6f * 72, 700 - 0.6f * 72},
          {1240 - 36, 700 - 36},
          {1240 - 1.6f * 72, 700 - 36},
-         0.72f,
-         0.72f,
+         0.1,
+         0.1,
          false,
          10},
         {"cards",
@@ -286,8 +279,8 @@ TEST(TestFrameButtons, EachGameSizesAndPlacesItsButtonsItsOwnWay) {
          {40 + 0.6f * 72, 700 - 0.6f * 72},
          {1240 - 0.6f * 72, 700 - 36},
          {1240 - 0.6f * 72, 700 - 36 - 72},
-         0.72f,
-         0.72f,
+         0.1,
+         0.1,
          true,
          10},
     };
@@ -302,9 +295,13 @@ TEST(TestFrameButtons, EachGameSizesAndPlacesItsButtonsItsOwnWay) {
             EXPECT_NEAR(button->getPositionX(), at.x, 1e-3) << c.name;
             EXPECT_NEAR(button->getPositionY(), at.y, 1e-3) << c.name;
         }
-        EXPECT_FLOAT_EQ(home->getScale(), c.homeScale) << c.name;
-        EXPECT_FLOAT_EQ(music->getScale(), c.soundScale) << c.name;
-        EXPECT_FLOAT_EQ(voice->getScale(), c.soundScale) << c.name;
+        // Worked out in double precision and only then stored: 0.9 / 6 of 720
+        // over 100 is 1.08000004 so, 1.07999992 in single precision.
+        const float homeScale = static_cast<float>(c.homeHeight * 720 / 100);
+        const float soundScale = static_cast<float>(c.soundHeight * 720 / 100);
+        EXPECT_EQ(home->getScale(), homeScale) << c.name;
+        EXPECT_EQ(music->getScale(), soundScale) << c.name;
+        EXPECT_EQ(voice->getScale(), soundScale) << c.name;
         EXPECT_EQ(home->isScale9Enabled(), c.homeNineSlice) << c.name;
         EXPECT_EQ(home->getLocalZOrder(), 10) << c.name;
         EXPECT_EQ(music->getLocalZOrder(), c.musicZ) << c.name;

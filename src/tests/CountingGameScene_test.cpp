@@ -297,6 +297,29 @@ TEST(CountingRound, EveryObjectStartsOffTheScreen) {
     }
 }
 
+TEST(CountingRound, AnObjectStartsBesideTheScreenOnAnEvenDrawAndAboveOrBelowItOnAnOddOne) {
+    // The four draws of an object, a, r, s and u, in that order.
+    struct Case {
+        const char* name;
+        uint32_t a, r, s, u;
+        Vec2 start;
+    };
+    const Case cases[] = {
+        {"right of the screen", 0, 100, 1, 1000, {1280 + 100, 1000 - 720}},
+        {"left of it", 2, 1280 + 100, 2, 2160 + 40, {-1280 + 100, 40 - 720}},
+        {"above it", 1, 3000, 720 + 30, 3, {3000 - 1280, 720 + 30}},
+        {"below it", 3, 3840 + 5, 700, 4, {5 - 1280, -720 + 700}},
+    };
+    for (const Case& c : cases) {
+        Counting test;
+        test.harness.setRandomSeed(1);
+        test.harness.queueRandomNumbers({0, 0, c.a, c.r, c.s, c.u});
+        test.harness.runScene(CountingGameScene::createScene());
+        ASSERT_EQ(test.objects().size(), 1u) << c.name;
+        EXPECT_EQ(test.object(0)->getPosition(), c.start) << c.name;
+    }
+}
+
 TEST(CountingRound, FiveFormTheFiveOfADie) {
     Counting test;
     test.open(5);
@@ -374,6 +397,21 @@ TEST(CountingChoices, TheDistractorsLieAroundTheNumberAllDifferAndTheAnswerIsNev
         EXPECT_EQ(distractors.size(), 8u) << c.n;
         EXPECT_EQ(answerPlaces, (std::set<int>{1, 2, 3, 4})) << c.n;
     }
+}
+
+TEST(CountingChoices, ADrawnNumberAlreadyShownIsDrawnAgainAndTheAnswerSwapsWithTheFirstButton) {
+    Counting test;
+    test.harness.setRandomSeed(1);
+    // One object and its four draws; then the distractors from 1 to 9 (1 and
+    // 5 twice), and the answer's place: it changes with the second distractor.
+    test.harness.queueRandomNumbers({0, 0, 0, 0, 0, 0, 0, 4, 1, 4, 8, 2, 1});
+    test.harness.runScene(CountingGameScene::createScene());
+    EXPECT_EQ(test.buttonNumbers(), (std::vector<int>{2, 5, 1, 9, 3}));
+    test.runUntil(2.6);
+    engine::AudioEngine::instance().clearLog();
+    test.harness.tap(test.numberButton(0));
+    test.harness.tap(test.numberButton(2));
+    EXPECT_EQ(countEffects("res/snd/wrong_0.mp3"), 1);
 }
 
 TEST(CountingChoices, TheButtonsStandInTheMiddleFiveOfSevenSlotsAlongTheBottom) {

@@ -544,6 +544,23 @@ TEST(CountingAnswer, TheRightNumberRunsTheTrainThroughToTheEndOfTheGame) {
     EXPECT_TRUE(showsEndDialog(test.harness));
 }
 
+// Checks that a car's two wheels stand at these points across it, in its own
+// units, each resting on the car's bottom edge (the wheel is 50 high).
+void expectWheelsAt(const engine::Node* car, std::vector<float> across, const char* name) {
+    std::vector<float> found;
+    for (const auto& child : car->getChildren()) {
+        auto* wheel = dynamic_cast<const engine::Sprite*>(child.get());
+        if (wheel == nullptr || wheel->getPictureName() != "train_wheel.png")
+            continue;
+        EXPECT_FLOAT_EQ(wheel->getPositionY(), 25) << name;
+        found.push_back(wheel->getPositionX());
+    }
+    std::sort(found.begin(), found.end());
+    ASSERT_EQ(found.size(), across.size()) << name;
+    for (size_t k = 0; k < found.size(); ++k)
+        EXPECT_NEAR(found[k], across[k], 1e-3) << name << ", wheel " << k;
+}
+
 TEST(CountingTrain, TheWagonsCarryTheWordsLeftToRightBehindTheLocomotive) {
     struct Case {
         const char* name;
@@ -594,6 +611,10 @@ TEST(CountingTrain, TheWagonsCarryTheWordsLeftToRightBehindTheLocomotive) {
             const engine::Color4 ink = word->getTextColor();
             EXPECT_TRUE(ink.r < 128 && ink.g < 128 && ink.b < 128) << c.name;
             EXPECT_EQ(wagons[m]->getChildrenCount(), 3u) << c.name;
+            // The word a little above the middle of the wagon's 240 x 160, the
+            // wheels under a quarter of it in from each end.
+            EXPECT_EQ(word->getPosition(), Vec2(120, 90)) << c.name;
+            expectWheelsAt(wagons[m], {62.4f, 177.6f}, c.name);
             // At the locomotive's scale: 160 of its 200 points.
             EXPECT_NEAR(engine::testing::Harness::screenBox(wagons[m]).size.height,
                         0.8f * c.carHeight, 1e-3)
@@ -601,6 +622,7 @@ TEST(CountingTrain, TheWagonsCarryTheWordsLeftToRightBehindTheLocomotive) {
         }
         EXPECT_LT(engine::testing::Harness::screenCenter(wagons.back()).x, front.midX()) << c.name;
         EXPECT_EQ(locomotive->getChildrenCount(), 2u) << c.name;
+        expectWheelsAt(locomotive, {96, 228}, c.name);
     }
 }
 

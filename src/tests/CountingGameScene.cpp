@@ -538,10 +538,15 @@ void CountingGameScene::askQuestion() {
     const uint32_t bit = engine::random32() % 2;
     const Question& question = kQuestions[bit];
     GameApp::playVoice(question.voice);
-    frame.speakAfter(question.nameAfter, nameVoice(itemFiles[itemIndex]));
+    runAction(engine::Sequence::create({engine::DelayTime::create(question.nameAfter),
+                                        engine::CallFunc::create([this] { speakItemName(); })}));
     runAction(
         engine::Sequence::create({engine::DelayTime::create(kTouchOpensAfter),
                                   engine::CallFunc::create([this] { frame.enableTouch(); })}));
+}
+
+void CountingGameScene::speakItemName() {
+    GameApp::playVoice(nameVoice(itemFiles[itemIndex]));
 }
 
 void CountingGameScene::countTap(const engine::Touch& touch) {

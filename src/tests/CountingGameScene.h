@@ -73,6 +73,7 @@ class CountingGameScene : public engine::Layer {
     void drawChoices();
     void addNumberButtons(const RoundLayout& layout);
     void askQuestion();
+    void speakItemName();
     void countTap(const engine::Touch& touch);
     void onNumberChosen(int j, engine::Button& button);
     void dismissNumberButtons();

@@ -297,6 +297,29 @@ TEST(CountingRound, EveryObjectStartsOffTheScreen) {
     }
 }
 
+TEST(CountingRound, AnObjectStartsBesideTheScreenOnAnEvenDrawAndAboveOrBelowItOnAnOddOne) {
+    // The four draws of an object, a, r, s and u, in that order.
+    struct Case {
+        const char* name;
+        uint32_t a, r, s, u;
+        Vec2 start;
+    };
+    const Case cases[] = {
+        {"right of the screen", 0, 100, 1, 1000, {1280 + 100, 1000 - 720}},
+        {"left of it", 2, 1280 + 100, 2, 2160 + 40, {-1280 + 100, 40 - 720}},
+        {"above it", 1, 3000, 720 + 30, 3, {3000 - 1280, 720 + 30}},
+        {"below it", 3, 3840 + 5, 700, 4, {5 - 1280, -720 + 700}},
+    };
+    for (const Case& c : cases) {
+        Counting test;
+        test.harness.setRandomSeed(1);
+        test.harness.queueRandomNumbers({0, 0, c.a, c.r, c.s, c.u});
+        test.harness.runScene(CountingGameScene::createScene());
+        ASSERT_EQ(test.objects().size(), 1u) << c.name;
+        EXPECT_EQ(test.object(0)->getPosition(), c.start) << c.name;
+    }
+}
+
 TEST(CountingRound, FiveFormTheFiveOfADie) {
     Counting test;
     test.open(5);
@@ -374,6 +397,21 @@ TEST(CountingChoices, TheDistractorsLieAroundTheNumberAllDifferAndTheAnswerIsNev
         EXPECT_EQ(distractors.size(), 8u) << c.n;
         EXPECT_EQ(answerPlaces, (std::set<int>{1, 2, 3, 4})) << c.n;
     }
+}
+
+TEST(CountingChoices, ADrawnNumberAlreadyShownIsDrawnAgainAndTheAnswerSwapsWithTheFirstButton) {
+    Counting test;
+    test.harness.setRandomSeed(1);
+    // One object and its four draws; then the distractors from 1 to 9 (1 and
+    // 5 twice), and the answer's place: it changes with the second distractor.
+    test.harness.queueRandomNumbers({0, 0, 0, 0, 0, 0, 0, 4, 1, 4, 8, 2, 1});
+    test.harness.runScene(CountingGameScene::createScene());
+    EXPECT_EQ(test.buttonNumbers(), (std::vector<int>{2, 5, 1, 9, 3}));
+    test.runUntil(2.6);
+    engine::AudioEngine::instance().clearLog();
+    test.harness.tap(test.numberButton(0));
+    test.harness.tap(test.numberButton(2));
+    EXPECT_EQ(countEffects("res/snd/wrong_0.mp3"), 1);
 }
 
 TEST(CountingChoices, TheButtonsStandInTheMiddleFiveOfSevenSlotsAlongTheBottom) {
@@ -506,6 +544,23 @@ TEST(CountingAnswer, TheRightNumberRunsTheTrainThroughToTheEndOfTheGame) {
     EXPECT_TRUE(showsEndDialog(test.harness));
 }
 
+// Checks that a car's two wheels stand at these points across it, in its own
+// units, each resting on the car's bottom edge (the wheel is 50 high).
+void expectWheelsAt(const engine::Node* car, std::vector<float> across, const char* name) {
+    std::vector<float> found;
+    for (const auto& child : car->getChildren()) {
+        auto* wheel = dynamic_cast<const engine::Sprite*>(child.get());
+        if (wheel == nullptr || wheel->getPictureName() != "train_wheel.png")
+            continue;
+        EXPECT_FLOAT_EQ(wheel->getPositionY(), 25) << name;
+        found.push_back(wheel->getPositionX());
+    }
+    std::sort(found.begin(), found.end());
+    ASSERT_EQ(found.size(), across.size()) << name;
+    for (size_t k = 0; k < found.size(); ++k)
+        EXPECT_NEAR(found[k], across[k], 1e-3) << name << ", wheel " << k;
+}
+
 TEST(CountingTrain, TheWagonsCarryTheWordsLeftToRightBehindTheLocomotive) {
     struct Case {
         const char* name;
@@ -556,6 +611,10 @@ TEST(CountingTrain, TheWagonsCarryTheWordsLeftToRightBehindTheLocomotive) {
             const engine::Color4 ink = word->getTextColor();
             EXPECT_TRUE(ink.r < 128 && ink.g < 128 && ink.b < 128) << c.name;
             EXPECT_EQ(wagons[m]->getChildrenCount(), 3u) << c.name;
+            // The word a little above the middle of the wagon's 240 x 160, the
+            // wheels under a quarter of it in from each end.
+            EXPECT_EQ(word->getPosition(), Vec2(120, 90)) << c.name;
+            expectWheelsAt(wagons[m], {62.4f, 177.6f}, c.name);
             // At the locomotive's scale: 160 of its 200 points.
             EXPECT_NEAR(engine::testing::Harness::screenBox(wagons[m]).size.height,
                         0.8f * c.carHeight, 1e-3)
@@ -563,6 +622,7 @@ TEST(CountingTrain, TheWagonsCarryTheWordsLeftToRightBehindTheLocomotive) {
         }
         EXPECT_LT(engine::testing::Harness::screenCenter(wagons.back()).x, front.midX()) << c.name;
         EXPECT_EQ(locomotive->getChildrenCount(), 2u) << c.name;
+        expectWheelsAt(locomotive, {96, 228}, c.name);
     }
 }
 

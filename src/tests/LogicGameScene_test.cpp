@@ -189,6 +189,47 @@ TEST(CardGameRound, NineDifferentSilhouettesInShuffledCellsAndTheSameNineCardsOv
     EXPECT_GT(cellsOfTheFirst.size(), 5u);
 }
 
+TEST(CardGameRound, TheDrawsPickTheCategoryThePicturesTheCellsAndTheTiltsInThisOrder) {
+    CardGame game;
+    // Only the ocean list, the third category, has pictures.
+    for (const char* category : {"animal", "bird", "flower", "food", "fruit", "life", "music",
+                                 "occupation", "school", "shape", "traffic"})
+        testing::writeItemList(std::string("res/itemss/") + category + ".xml", {});
+    const std::vector<uint32_t> picks{5, 17, 0, 11, 3, 7, 1, 9, 2, 4};  // 17 is 5 again
+    const std::vector<int> pictures{5, 0, 11, 3, 7, 1, 9, 2, 4};
+    // Each silhouette takes the first free entry from its draw on, and goes
+    // to the cell that entry names: the table ends 4 5 6 7 0 1 2 8 3.
+    const std::vector<uint32_t> slots{4, 4, 13, 8, 8, 0, 2, 2, 0};
+    const int cells[] = {4, 5, 6, 7, 0, 1, 2, 8, 3};
+    const std::vector<uint32_t> tilts{0, 19, 25, 3, 10, 7, 40, 15, 9};
+    std::vector<uint32_t> draws{14};
+    for (const auto* part : {&picks, &slots, &tilts})
+        draws.insert(draws.end(), part->begin(), part->end());
+    game.harness.queueRandomNumbers(draws);
+    game.open();
+
+    const Round& r = game.round;
+    ASSERT_EQ(r.silhouettes.size(), 9u);
+    const LogicGameScene::Layout l = LogicGameScene::layout({1280, 720});
+    for (int j = 0; j < 9; ++j) {
+        EXPECT_EQ(pictureOf(r.silhouettes[j]), frameOf(pictures[j])) << j;
+        EXPECT_EQ(pictureOf(r.cards[j]), frameOf(pictures[j])) << j;
+        EXPECT_EQ(r.silhouettes[j]->getPosition(), l.cellCenter(cells[j])) << j;
+        EXPECT_EQ(r.cards[j]->getRotation(), static_cast<float>(tilts[j] % 20) - 10) << j;
+    }
+
+    // A right drop draws the card's tilt, then the sparkle's kind, and the
+    // sparkle sounds before the picture's name.
+    auto& audio = engine::AudioEngine::instance();
+    audio.clearLog();
+    game.harness.queueRandomNumbers({33, 5});
+    game.carry(r.cards[8], r.silhouettes[8]->getPosition());
+    EXPECT_EQ(r.cards[8]->getRotation(), 3);
+    EXPECT_EQ(audio.effectsPlayed(),
+              (std::vector<std::string>{"res/snd/button.mp3", "res/effect/shine3.mp3",
+                                        voiceOf(frameOf(pictures[8]))}));
+}
+
 TEST(CardGamePlay, TheLastDealtComesFirstAndEachRightDropTurnsExactlyOneMoreCard) {
     CardGame game(kPictures, 3);
     game.open();

@@ -220,6 +220,67 @@ TEST(QuizCards, NoRejectedPictureAndNoPictureTwiceOverManySeeds) {
     }
 }
 
+// Draws that deal a known question from the animal list of
+// openKnownQuestion(): the picks p3, the rejected face (7), p3 again, p6, p0, p5
+// and p1, then the five swaps of the shuffle.
+const std::vector<uint32_t> kKnownDraws{3, 7, 3, 6, 0, 5, 1, 2, 0, 4, 4, 1};
+// Where those draws put the pictures, by slot; p3, picked first, is named.
+const std::vector<int> kKnownSlots{6, 5, 1, 3, 0};
+constexpr int kKnownNamedSlot = 3;
+
+// Opens the animal quiz on seven pictures and the rejected face, dealt by
+// kKnownDraws.
+void openKnownQuestion(Quiz& quiz) {
+    std::vector<std::string> list = numberedPictures("animal", 7);
+    list.push_back("res/items/animal/face.csb");
+    writeCategory("animal", list);
+    quiz.harness.queueRandomNumbers(kKnownDraws);
+    quiz.open();
+}
+
+TEST(QuizCards, TheFirstPicturePickedIsNamedAndTheShuffleTakesItToItsSlot) {
+    Quiz quiz(0);
+    openKnownQuestion(quiz);
+    const Question& q = quiz.question;
+    ASSERT_EQ(q.cards.size(), 5u);
+    for (size_t slot = 0; slot < 5; ++slot)
+        EXPECT_EQ(pictureOn(q.cards[slot]), picturePath("animal", kKnownSlots[slot])) << slot;
+    EXPECT_EQ(namedSlot(q), kKnownNamedSlot);
+    quiz.harness.tap(q.cards[kKnownNamedSlot]);
+    quiz.harness.advanceSeconds(0.4);
+    EXPECT_TRUE(quiz.won());
+}
+
+TEST(QuizTouches, WhereCardsOverlapTheLowerSlotIsJudgedAndPulsedFirst) {
+    Quiz quiz(0);
+    openKnownQuestion(quiz);
+    const Question& q = quiz.question;
+    ASSERT_EQ(namedSlot(q), kKnownNamedSlot);
+    engine::Node* named = q.cards[kKnownNamedSlot];
+    const Vec2 there = engine::testing::Harness::screenCenter(named);
+
+    // Slot 1 under the named card, which is drawn over it: slot 1 decides.
+    q.cards[1]->setPosition(named->getPosition());
+    quiz.harness.press(there);
+    EXPECT_NE(q.cards[1]->getActionByTag(QuizGameScene::kPulseActionTag), nullptr);
+    EXPECT_EQ(named->getActionByTag(QuizGameScene::kPulseActionTag), nullptr);
+    // The finger moves on while slot 1 pulses: the next card under it pulses.
+    quiz.harness.move(there + Vec2(2, 2));
+    EXPECT_NE(named->getActionByTag(QuizGameScene::kPulseActionTag), nullptr);
+    quiz.harness.release(there + Vec2(2, 2));
+    EXPECT_EQ(countEffects("res/snd/wrong_0.mp3"), 1);
+    quiz.harness.advanceSeconds(1);
+    EXPECT_FALSE(quiz.won());
+
+    // Slot 4 drawn over the named card: the named card, the lower slot, decides and wins.
+    q.cards[1]->setPosition(0, 0);
+    q.cards[4]->setPosition(named->getPosition());
+    quiz.harness.tap(there);
+    EXPECT_EQ(countEffects("res/snd/wrong_0.mp3"), 1);
+    quiz.harness.advanceSeconds(0.4);
+    EXPECT_TRUE(quiz.won());
+}
+
 TEST(QuizAnswers, TheNamedCardStandsOnEverySlotOverSeedsAndWinsWhenTapped) {
     std::set<int> slots;
     for (uint32_t seed = 1; seed <= 40; ++seed) {

@@ -86,6 +86,7 @@ constexpr Item kItems[] = {
     {"occupation", "singer", "C a - S ĩ", 0x1F3A4},
     {"occupation", "guard", "B ả o - V ệ", 0x1F482},
     {"occupation", "detective", "T h á m - T ử", 0x1F575},
+    {"occupation", "chef", "Đ ầ u - B ế p", 0x1F373},
     // ocean
     {"ocean", "fish", "C o n - C á", 0x1F41F},
     {"ocean", "crab", "C o n - C u a", 0x1F980},
@@ -171,6 +172,7 @@ constexpr Item kItems[] = {
     {"flower", "flamboyant", "H o a - P h ư ợ n g", 0x1F337},
     {"flower", "sunflower", "H o a - H ư ớ n g - D ư ơ n g", 0x1F33B},
     {"flower", "bouquet", "B ó - H o a", 0x1F490},
+    {"flower", "hyacinth", "H o a - D ạ - L a n - H ư ơ n g", 0x1FABB},
     // bird
     {"bird", "dove", "C h i m - B ồ - C â u", 0x1F54A},
     {"bird", "owl", "C h i m - C ú - M è o", 0x1F989},
@@ -203,6 +205,7 @@ constexpr Item kItems[] = {
     {"music", "microphone", "M i - C r ô", 0x1F3A4},
     {"music", "bell", "C á i - C h u ô n g", 0x1F514},
     {"music", "saxophone", "K è n - S á c h - S ô", 0x1F3B7},
+    {"music", "flute", "C â y - S á o", 0x1FA88},
     // activity
     {"activity", "run", "C h ạ y", 0x1F3C3},
     {"activity", "swim", "B ơ i", 0x1F3CA},

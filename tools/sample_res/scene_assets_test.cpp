@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <set>
 #include <string>
@@ -20,6 +21,7 @@
 #include "engine/scene/Director.h"
 #include "engine/testing/Harness.h"
 #include "learning/AlphabetLearningScene.h"
+#include "learning/ItemList.h"
 #include "learning/LearningGame.h"
 #include "shell/GameRegistry.h"
 #include "shell/MainMenuScene.h"
@@ -245,6 +247,21 @@ TEST_F(SceneAssetsTest, EveryQuizCategoryFindsEverything) {
         play();
         expectNothingMissing("the quiz of category " + std::to_string(category));
     }
+}
+
+TEST_F(SceneAssetsTest, EveryCardListFillsTheWholeGrid) {
+    // The card game deals a card on each of its nine cells.
+    constexpr int kGridCells = 9;
+    int lists = 0;
+    for (const auto& file : std::filesystem::directory_iterator(
+             std::filesystem::path(SAMPLE_ASSETS_DIR) / "res" / "itemss")) {
+        int cards = 0;
+        readItemList("res/itemss/" + file.path().filename().string(), "item",
+                     [&](const ItemEntry&) { ++cards; });
+        EXPECT_GE(cards, kGridCells) << file.path().filename();
+        ++lists;
+    }
+    EXPECT_EQ(lists, 12);
 }
 
 }  // namespace

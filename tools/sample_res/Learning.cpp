@@ -222,7 +222,7 @@ void writeGlyphs(Output& out) {
             atlas.add(std::string(l.family) + std::to_string(i) + l.suffix + ".png", width,
                       kGlyphHeight + 24, [form, l, width](Canvas& c) {
                           c.text(form, width / 2.0, (kGlyphHeight + 24) * 0.55, kGlyphHeight * 0.8,
-                                 l.fill, l.outline, 4);
+                                 l.fill, l.outline, 2);
                       });
             ++look;
         }

@@ -80,14 +80,18 @@ struct Round {
     engine::Sprite* scenes[2] = {nullptr, nullptr};  // by scene index
 };
 
+// The sprite showing the picture of that name; none when there is none.
+engine::Sprite* findPicture(const engine::testing::Harness& harness, const std::string& name) {
+    return static_cast<engine::Sprite*>(harness.find([&](const engine::Node& n) {
+        auto* sprite = dynamic_cast<const engine::Sprite*>(&n);
+        return sprite && sprite->getPictureName() == name;
+    }));
+}
+
 Round readRound(const engine::testing::Harness& harness, const SceneSortingTable& table) {
     Round round;
-    for (int s = 0; s < 2; ++s) {
-        round.scenes[s] = static_cast<engine::Sprite*>(harness.find([&](const engine::Node& n) {
-            auto* sprite = dynamic_cast<const engine::Sprite*>(&n);
-            return sprite && sprite->getPictureName() == table.scenes[s].picture;
-        }));
-    }
+    for (int s = 0; s < 2; ++s)
+        round.scenes[s] = findPicture(harness, std::string(table.scenes[s].picture));
     if (round.scenes[0])
         round.gameNode = round.scenes[0]->getParent();
     return round;
@@ -544,13 +548,6 @@ const OwnScenes kOwnScenes[] = {
       {{67, 543}, {104, 424}, {223, 543}, {113, 275}, {156, 105}, {243, 419}, {256, 291}}},
      0},
 };
-
-engine::Sprite* findPicture(const engine::testing::Harness& harness, const std::string& name) {
-    return static_cast<engine::Sprite*>(harness.find([&](const engine::Node& n) {
-        auto* sprite = dynamic_cast<const engine::Sprite*>(&n);
-        return sprite && sprite->getPictureName() == name;
-    }));
-}
 
 TEST(SceneSortingGames, EachStandsItsScenesOnTheirSidesAndAnnouncesThemInItsOrder) {
     for (const OwnScenes& game : kOwnScenes) {

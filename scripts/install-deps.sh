@@ -6,7 +6,8 @@ set -euo pipefail
 packages=(cmake g++ make pkg-config googletest libgtest-dev libbenchmark-dev libpng-dev
           libfreetype-dev libtinyxml2-dev nlohmann-json3-dev fonts-dejavu-core
           libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
-          libcairo2-dev libespeak-ng-dev libmp3lame-dev fonts-noto-color-emoji)
+          libcairo2-dev libespeak-ng-dev libmp3lame-dev fonts-noto-color-emoji
+          locales)
 if [ "${1:-}" = fuzz ]; then
   packages+=(clang libclang-rt-14-dev)
 fi

@@ -3,13 +3,14 @@
 #include <tinyxml2.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <mutex>
 #include <set>
 #include <string>
+
+#include "engine/base/NumberText.h"
 
 namespace engine {
 namespace {
@@ -92,8 +93,8 @@ std::optional<double> readNumber(const XMLElement& element) {
     if (first == std::string_view::npos)
         return std::nullopt;
     double value = 0;
-    auto [end, error] = std::from_chars(text.data() + first, text.data() + text.size(), value);
-    if (error != std::errc() || text.find_first_not_of(kSpace, end - text.data()) != text.npos)
+    const size_t length = readLeadingNumber(text.substr(first), value);
+    if (length == 0 || text.find_first_not_of(kSpace, first + length) != text.npos)
         return std::nullopt;
     if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) {
         return std::nullopt;

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string>
 
+#include "engine/base/NumberText.h"
+
 namespace engine {
 namespace {
 
@@ -194,14 +196,10 @@ std::optional<std::vector<float>> numbers(std::string_view text) {
     std::stringstream in(copy);
     std::string item;
     while (std::getline(in, item, ',')) {
-        try {
-            size_t used = 0;
-            values.push_back(std::stof(item, &used));
-            if (!trimmed(std::string_view(item).substr(used)).empty())
-                return std::nullopt;
-        } catch (const std::exception&) {
+        float value = 0;
+        if (!readWholeNumber(trimmed(item), value))
             return std::nullopt;
-        }
+        values.push_back(value);
     }
     return values;
 }

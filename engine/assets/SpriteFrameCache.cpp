@@ -2,7 +2,6 @@
 
 #include <tinyxml2.h>
 
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <optional>
@@ -14,6 +13,7 @@
 #include "engine/assets/MissingAssets.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/base/MainThread.h"
+#include "engine/base/NumberText.h"
 
 namespace engine {
 namespace {
@@ -48,12 +48,10 @@ class NumberReader {
     std::optional<float> number() {
         skipSpaces();
         float value = 0;
-        const char* begin = text_.data() + position_;
-        const char* end = text_.data() + text_.size();
-        auto [stop, error] = std::from_chars(begin, end, value);
-        if (error != std::errc() || !std::isfinite(value))
+        const size_t length = readLeadingNumber(text_.substr(position_), value);
+        if (length == 0 || !std::isfinite(value))
             return std::nullopt;
-        position_ += static_cast<size_t>(stop - begin);
+        position_ += length;
         return value;
     }
 

@@ -19,6 +19,14 @@ uint32_t random32() {
     return arc4random();
 }
 
+uint32_t remainderOrZero(uint32_t drawn, uint32_t n) {
+    return n == 0 ? 0 : drawn % n;
+}
+
+uint32_t randomBelow(uint32_t n) {
+    return remainderOrZero(random32(), n);
+}
+
 void setRandomGenerator(std::function<uint32_t()> g) {
     generator() = std::move(g);
 }

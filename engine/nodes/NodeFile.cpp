@@ -5,14 +5,21 @@
 #include <string_view>
 
 #include "engine/assets/FileUtils.h"
+#include "engine/assets/MissingAssets.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/nodes/Sprite.h"
 
 namespace engine {
 namespace {
 
+// A file that is there but cannot be read (empty, cut short, not a node file)
+// is noted as a missing one is, so that what it leaves blank has a name.
 std::optional<NodeFileData> readNodeFile(const std::string& path) {
-    return NodeFileData::parse(FileUtils::instance().getDataFromFile(path));
+    std::optional<NodeFileData> data =
+        NodeFileData::parse(FileUtils::instance().getDataFromFile(path));
+    if (!data)
+        MissingAssets::instance().record(MissingAssets::Kind::File, path);
+    return data;
 }
 
 RefPtr<Node> createBareNode(const NodeData& data) {

@@ -68,7 +68,8 @@ class NodeFile {
     // sprites and layers with their names, tags, geometry and looks. Pictures
     // that cannot be found show the sprite placeholder. A missing or
     // unreadable file gives an empty plain node (no name, no size, no
-    // children), never none, so it can always be added and searched.
+    // children), never none, so it can always be added and searched; the
+    // file is noted among the missing assets.
     static RefPtr<Node> load(const std::string& path);
 
     // The timeline of the same file, to run on the root load() gave. A

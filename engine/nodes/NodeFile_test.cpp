@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/assets/FileUtils.h"
+#include "engine/assets/MissingAssets.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/testing/FormatFixture.h"
@@ -186,6 +187,7 @@ TEST_F(NodeFileTest, UnreadableFileGivesAnEmptyNodeAndATimelineThatDoesNothing) 
         const std::string file = std::string(row.name) + ".csb";
         if (!row.bytes.empty())
             FileUtils::instance().addMemoryFile(file, row.bytes);
+        MissingAssets::instance().clear();
         RefPtr<Node> root = NodeFile::load(file);
         ASSERT_TRUE(root);
         EXPECT_EQ(root->getName(), "");
@@ -195,6 +197,9 @@ TEST_F(NodeFileTest, UnreadableFileGivesAnEmptyNodeAndATimelineThatDoesNothing) 
         scene->addChild(root);
         auto once = NodeFile::createTimeline(file);
         auto looping = NodeFile::createTimeline(file);
+        // Named once, however often it is read.
+        EXPECT_EQ(MissingAssets::instance().entries(),
+                  (std::vector<MissingAssets::Entry>{{MissingAssets::Kind::File, file}}));
         root->runAction(once);
         root->runAction(looping);
         looping->gotoFrameAndPlay(0, true);

@@ -13,6 +13,8 @@
 #include <system_error>
 #include <type_traits>
 
+#include "engine/base/NumberText.h"
+
 namespace engine {
 namespace {
 
@@ -87,22 +89,6 @@ std::string serialize(const KeyValueStore::Entries& entries) {
     return out;
 }
 
-// Reads a number that must fill the text exactly.
-template <class Number>
-bool parseWhole(std::string_view text, Number& value, int base = 10) {
-    if (text.empty())
-        return false;
-    const char* end = text.data() + text.size();
-    std::from_chars_result result;
-    if constexpr (std::is_floating_point_v<Number>) {
-        (void)base;
-        result = std::from_chars(text.data(), end, value);
-    } else {
-        result = std::from_chars(text.data(), end, value, base);
-    }
-    return result.ec == std::errc() && result.ptr == end;
-}
-
 // Splits off the text up to the next delimiter, consuming the delimiter.
 bool takeUntil(std::string_view& rest, char delimiter, std::string_view& taken) {
     const size_t at = rest.find(delimiter);
@@ -123,13 +109,13 @@ std::optional<KeyValueStore::Value> parseValue(char type, std::string_view text)
             return std::nullopt;
         case 'i': {
             int32_t value = 0;
-            if (parseWhole(text, value))
+            if (readWholeNumber(text, value))
                 return value;
             return std::nullopt;
         }
         case 'd': {
             double value = 0;
-            if (parseWhole(text, value))
+            if (readWholeNumber(text, value))
                 return value;
             return std::nullopt;
         }
@@ -154,12 +140,12 @@ std::optional<KeyValueStore::Entries> parseContent(std::string_view content) {
     uint32_t checksum = 0;
     if (!takeUntil(trailer, ' ', word) || word != kTrailerWord)
         return std::nullopt;
-    if (!takeUntil(trailer, ' ', countText) || !parseWhole(countText, count))
+    if (!takeUntil(trailer, ' ', countText) || !readWholeNumber(countText, count))
         return std::nullopt;
     // Lower case only, so that no altered byte of the file leaves it valid.
     if (!takeUntil(trailer, '\n', checksumText) || checksumText.size() != 8 ||
         checksumText.find_first_not_of("0123456789abcdef") != std::string_view::npos ||
-        !parseWhole(checksumText, checksum, 16) || !trailer.empty()) {
+        !readWholeNumber(checksumText, checksum, 16) || !trailer.empty()) {
         return std::nullopt;
     }
     if (crc32(body) != checksum)
@@ -172,7 +158,7 @@ std::optional<KeyValueStore::Entries> parseContent(std::string_view content) {
         size_t keyLength = 0;
         if (!takeUntil(rest, ' ', typeText) || typeText.size() != 1)
             return std::nullopt;
-        if (!takeUntil(rest, ':', lengthText) || !parseWhole(lengthText, keyLength)) {
+        if (!takeUntil(rest, ':', lengthText) || !readWholeNumber(lengthText, keyLength)) {
             return std::nullopt;
         }
         if (keyLength >= rest.size() || rest[keyLength] != ' ')

@@ -29,9 +29,7 @@ constexpr int kCatchRange = 10;
 // A random coordinate from -length/2 to 3 length/2, one whole step at a time.
 float aroundLength(float length) {
     const uint32_t range = 2 * static_cast<uint32_t>(length);
-    const uint32_t r = engine::random32();
-    // A screen less than a point long leaves nothing to draw from.
-    const uint32_t step = range == 0 ? 0 : r % range;
+    const uint32_t step = engine::randomBelow(range);
     return static_cast<float>(step) - 0.5f * length;
 }
 

@@ -404,11 +404,12 @@ void LearningGame::addLetter(int i, const std::string& token, engine::Vec2 tileC
 
     const float w = visibleSize.width;
     const float h = visibleSize.height;
-    const float targetX = kFlightLeft * w + static_cast<float>(engine::random32() %
-                                                               static_cast<int>(kFlightWidth * w));
+    const float targetX =
+        kFlightLeft * w +
+        static_cast<float>(engine::randomBelow(static_cast<uint32_t>(kFlightWidth * w)));
     const float targetY =
         kFlightBottom * h +
-        static_cast<float>(engine::random32() % static_cast<int>(kFlightHeight * h));
+        static_cast<float>(engine::randomBelow(static_cast<uint32_t>(kFlightHeight * h)));
     letter->runAction(engine::Sequence::create({
         engine::DelayTime::create(kFlightDelay),
         engine::RotateBy::create(kFlightSeconds, kSpinDegrees),

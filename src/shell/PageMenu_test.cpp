@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
 #include "app/GameApp.h"
 #include "app/StoredSettings.h"
 #include "engine/assets/FileUtils.h"
+#include "engine/assets/MissingAssets.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/nodes/Button.h"
 #include "engine/nodes/Sprite.h"
@@ -16,6 +21,7 @@
 #include "shell/MainMenuScene.h"
 #include "shell/StartMenuScene.h"
 #include "shell/TestMenuScene.h"
+#include "testing/MenuTesting.h"
 
 namespace tandorel {
 namespace {
@@ -275,6 +281,70 @@ TEST_F(PageMenus, HomeButtonAndBackKeysOpenTheStartMenuWithAClick) {
         EXPECT_EQ(engine::AudioEngine::instance().effectsPlayed(),
                   std::vector<std::string>{"res/snd/button.mp3"})
             << c.how;
+    }
+}
+
+TEST(DamagedPageMenus, AnUnreadableLayoutIsNamedOnceAndHomeAndTheBackKeyStillLeadHome) {
+    namespace fs = std::filesystem;
+    const std::string whole = engine::FileUtils::instance().getDataFromFile(
+        std::string(APP_TEST_FIXTURES) + "/learn_scene.csb");
+    ASSERT_FALSE(whole.empty());
+    struct Damage {
+        const char* name;
+        std::string bytes;  // none: a folder of that name
+        bool folder;
+    };
+    const Damage damages[] = {
+        {"empty", "", false},
+        {"cut short", whole.substr(0, whole.size() / 2), false},
+        {"garbage", std::string("\x89PNG\r\n\x1a\n\x00\x00", 10), false},
+        {"a folder", "", true},
+    };
+    const struct {
+        const char* name;
+        const char* file;
+        engine::RefPtr<engine::Scene> (*create)();
+    } menus[] = {
+        {"learn menu", "learn_scene.csb", &MainMenuScene::createScene},
+        {"test menu", "test_scene.csb", &TestMenuScene::createScene},
+    };
+    for (const auto& menu : menus) {
+        for (const Damage& damage : damages) {
+            for (engine::KeyCode key : {engine::KeyCode::Other, engine::KeyCode::Escape}) {
+                const bool home = key == engine::KeyCode::Other;
+                SCOPED_TRACE(std::string(menu.name) + ", " + damage.name + ", " +
+                             (home ? "home button" : "back key"));
+                engine::testing::Harness own;
+                const fs::path folder = fs::path(own.dataFolder()) / "assets";
+                fs::create_directories(folder);
+                if (damage.folder)
+                    fs::create_directories(folder / menu.file);
+                else
+                    std::ofstream(folder / menu.file, std::ios::binary) << damage.bytes;
+                engine::FileUtils::instance().setAssetRoot(folder.string());
+
+                own.runScene(menu.create());
+                auto* shown = testing::pageShown<PageMenu>(own);
+                ASSERT_NE(shown, nullptr);
+                EXPECT_EQ(shown->getCarousel()->getChildrenCount(), 0u);
+                const auto missing = engine::MissingAssets::instance().entries();
+                EXPECT_EQ(std::count(missing.begin(), missing.end(),
+                                     engine::MissingAssets::Entry{engine::MissingAssets::Kind::File,
+                                                                  menu.file}),
+                          1);
+
+                if (home) {
+                    auto* button =
+                        own.find([](const engine::Node& n) { return n.getLocalZOrder() == 3; });
+                    ASSERT_NE(button, nullptr);
+                    own.tap(button);
+                } else {
+                    own.backKey(key);
+                }
+                own.advanceSeconds(0.6);
+                EXPECT_NE(testing::pageShown<StartMenuScene>(own), nullptr);
+            }
+        }
     }
 }
 

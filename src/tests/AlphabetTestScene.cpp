@@ -441,8 +441,8 @@ void AlphabetTestScene::flowerBurst() {
     flowers->setDuration(kFlowerSeconds);
     flowers->setLife(kFlowerLife);
     flowers->setSpeed(kFlowerSpeed);
-    const uint32_t x = engine::random32() % static_cast<uint32_t>(visible.width);
-    const uint32_t y = engine::random32() % static_cast<uint32_t>(visible.height);
+    const uint32_t x = engine::randomBelow(static_cast<uint32_t>(visible.width));
+    const uint32_t y = engine::randomBelow(static_cast<uint32_t>(visible.height));
     flowers->setPosition(static_cast<float>(x), static_cast<float>(y));
     flowers->setScale(visible.height / kFlowerScaleHeight);
     addChild(flowers, kFlowerZ);

@@ -117,10 +117,12 @@ std::vector<engine::Sprite*> glyphsOf(const engine::Node& row) {
 class LetterQuestion {
   public:
     LetterQuestion(int letter, int kind, std::vector<uint32_t> laterDraws = {}, uint32_t seed = 1,
-                   float choiceSide = 250, bool voiceOn = true)
+                   float choiceSide = 250, bool voiceOn = true, engine::Size screen = kScreen)
         : host(harness.registerHost(HostActivityClassName, testing::kHostMethods)),
           letter(letter),
           kind(kind) {
+        if (screen != kScreen)
+            harness.setScreen(screen, {{0, 0}, screen});
         auto& files = engine::FileUtils::instance();
         for (int l = 0; l < kLetterCount; ++l) {
             for (int j = 0; j < kLetterColumns; ++j) {
@@ -490,6 +492,25 @@ TEST(LetterTest, WrongTapsBuzzAndPulseAsOftenAsTheChildTriesThenTheRightOneWins)
     EXPECT_EQ(q.shown().size(), 6u);
     q.tapSlot(q.answerSlot());
     EXPECT_EQ(countEffects("snd/win.wav"), 1);
+}
+
+TEST(LetterTest, TheRightAnswersFlowersBurstOnAScreenOfAPointOrLess) {
+    // Screens a point wide or less lay the choices of a row on one another, so
+    // that a tap finds the first; these keep the answer apart.
+    const engine::Size screens[] = {{1, 1}, {0.5f, 0.5f}, {1280, 0.5f}, {1280, 1}};
+    for (engine::Size screen : screens) {
+        LetterQuestion q(kA, kFindLetter, {}, 1, 250, true, screen);
+        q.runUntil(2.1);
+        q.tapSlot(q.answerSlot());
+        q.runUntil(q.elapsed() + 2.5);
+        EXPECT_EQ(countEffects("snd/win.wav"), 1) << screen.width << "x" << screen.height;
+        const auto bursts = q.flowerBursts();
+        EXPECT_EQ(bursts.size(), 25u) << screen.width << "x" << screen.height;
+        for (const engine::ParticleSystem* burst : bursts) {
+            EXPECT_LT(burst->getPositionX(), std::max(1.0f, screen.width));
+            EXPECT_LT(burst->getPositionY(), std::max(1.0f, screen.height));
+        }
+    }
 }
 
 TEST(LetterTest, TapsDuringAPulseAreIgnoredAndTheNextIsTaken0Point6SecondsLater) {

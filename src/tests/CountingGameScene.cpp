@@ -485,11 +485,11 @@ void CountingGameScene::addObject(int i) {
     // Off the screen: beside it when a is even, above or below it when odd.
     Vec2 start;
     if (a % 2 == 0) {
-        start = {(s % 2 == 1 ? w : -w) + static_cast<float>(r % wholeW),
-                 static_cast<float>(u % (3 * wholeH)) - h};
+        start = {(s % 2 == 1 ? w : -w) + static_cast<float>(engine::remainderOrZero(r, wholeW)),
+                 static_cast<float>(engine::remainderOrZero(u, 3 * wholeH)) - h};
     } else {
-        start = {static_cast<float>(r % (3 * wholeW)) - w,
-                 (u % 2 == 1 ? h : -h) + static_cast<float>(s % wholeH)};
+        start = {static_cast<float>(engine::remainderOrZero(r, 3 * wholeW)) - w,
+                 (u % 2 == 1 ? h : -h) + static_cast<float>(engine::remainderOrZero(s, wholeH))};
     }
     object->setPosition(start);
     const engine::Size box = object->getBoundingBox().size;

@@ -569,8 +569,8 @@ void GameFrame::clearBoardForCelebration() {
 }
 
 void GameFrame::spawnFirework() {
-    uint32_t x = engine::random32() % static_cast<uint32_t>(visibleSize.width);
-    uint32_t y = engine::random32() % static_cast<uint32_t>(visibleSize.height);
+    uint32_t x = engine::randomBelow(static_cast<uint32_t>(visibleSize.width));
+    uint32_t y = engine::randomBelow(static_cast<uint32_t>(visibleSize.height));
     GameApp::effectAtPoint({static_cast<float>(x), static_cast<float>(y)}, layer, kFireworkZ,
                            kFireworkKind);
 }

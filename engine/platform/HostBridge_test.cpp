@@ -296,8 +296,9 @@ TEST_F(HostBridgeTest, ANativeMethodIsFoundBeforeTheHostsOwnAndOnlyWhileTheClass
     EXPECT_EQ(natives->calls, 1);
     EXPECT_FALSE(calls.callStatic(kHostPath, "isAppInstalled", "(Ljava/lang/String;)Z",
                                   std::string("qrb.vesperan.Other")));
-    EXPECT_EQ(host_->calls(), (std::vector<RecordedHostCall>{
-                                  {"isAppInstalled", "(Ljava/lang/String;)Z", {"qrb.vesperan.Other"}}}))
+    EXPECT_EQ(host_->calls(),
+              (std::vector<RecordedHostCall>{
+                  {"isAppInstalled", "(Ljava/lang/String;)Z", {"qrb.vesperan.Other"}}}))
         << "the host's loadInterstitial is never reached";
 
     bridge().unregisterHostClass(kHostPath);

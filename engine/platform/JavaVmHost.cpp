@@ -175,8 +175,7 @@ jint onLoad(JavaVM* vm, const char* hostClassPath) {
         env->DeleteLocalRef(found);
     } else {
         env->ExceptionClear();
-        std::fprintf(stderr, "host: no class %s; every call to it does nothing\n",
-                     hostClassPath);
+        std::fprintf(stderr, "host: no class %s; every call to it does nothing\n", hostClassPath);
     }
     HostCalls::serve(&calls);
     return kVersion;
@@ -189,7 +188,8 @@ std::optional<std::string> systemProperty(const char* name) {
     std::optional<std::string> value;
     const jclass system = env->FindClass("java/lang/System");
     const jmethodID getProperty =
-        system ? env->GetStaticMethodID(system, "getProperty", "(Ljava/lang/String;)Ljava/lang/String;")
+        system ? env->GetStaticMethodID(system, "getProperty",
+                                        "(Ljava/lang/String;)Ljava/lang/String;")
                : nullptr;
     const jstring key = getProperty ? env->NewStringUTF(name) : nullptr;
     if (key) {

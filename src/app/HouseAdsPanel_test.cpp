@@ -39,7 +39,8 @@ class StorePageHost : public engine::RecordingHost {
     engine::HostCallResult callStaticMethod(const std::string& name, const std::string& signature,
                                             const std::vector<std::string>& arguments) override {
         if (name == "showMoreApp")
-            storedWhenOpened = engine::KeyValueStore::instance().getDouble("timeToShowAds_ver3", -1);
+            storedWhenOpened =
+                engine::KeyValueStore::instance().getDouble("timeToShowAds_ver3", -1);
         return RecordingHost::callStaticMethod(name, signature, arguments);
     }
 
@@ -48,8 +49,8 @@ class StorePageHost : public engine::RecordingHost {
 
 // A scene with one layer for the panel to slide over, and a host activity
 // that knows the panel's two static methods, holds the library's native
-// clickAds and reports as installed only the rows it is told. The apps' pictures are as high as the screen, so that the panel's
-// buttons keep their own size.
+// clickAds and reports as installed only the rows it is told. The apps' pictures are as high as the
+// screen, so that the panel's buttons keep their own size.
 class HouseAdsPanel : public ::testing::Test {
   protected:
     HouseAdsPanel() {

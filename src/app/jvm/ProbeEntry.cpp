@@ -45,13 +45,13 @@ bool run(const std::string& function, const std::optional<std::string>& packageI
 extern "C" {
 
 JNIEXPORT jboolean JNICALL Java_tandorel_jvmtest_Probe_call(JNIEnv* env, jclass, jstring function,
-                                                           jstring packageId) {
+                                                            jstring packageId) {
     return run(*text(env, function), text(env, packageId)) ? JNI_TRUE : JNI_FALSE;
 }
 
 JNIEXPORT jboolean JNICALL Java_tandorel_jvmtest_Probe_callOnOwnThread(JNIEnv* env, jclass,
-                                                                      jstring function,
-                                                                      jstring packageId) {
+                                                                       jstring function,
+                                                                       jstring packageId) {
     const std::string name = *text(env, function);
     const auto id = text(env, packageId);
     bool answer = false;

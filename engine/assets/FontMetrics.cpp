@@ -6,12 +6,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <utility>
 #include <vector>
 
+#include "engine/assets/FileUtils.h"
 #include "engine/base/Utf8.h"
 
 namespace engine {
@@ -57,9 +56,13 @@ struct FontMetrics::Faces {
             return nullptr;
         if (auto found = byPath.find(path); found != byPath.end())
             return found->second.face;
-        Loaded loaded;
-        if (!readFile(path, loaded.bytes) || loaded.bytes.empty())
+        // Through FileUtils, like every other asset, so that one place
+        // decides where content comes from.
+        const std::string data = FileUtils::instance().getDataFromFile(path);
+        if (data.empty())
             return nullptr;
+        Loaded loaded;
+        loaded.bytes.assign(data.begin(), data.end());
         if (FT_New_Memory_Face(library, loaded.bytes.data(),
                                static_cast<FT_Long>(loaded.bytes.size()), 0, &loaded.face) != 0) {
             return nullptr;
@@ -70,14 +73,6 @@ struct FontMetrics::Faces {
         }
         // Moving the vector keeps its buffer where the face points.
         return byPath.emplace(path, std::move(loaded)).first->second.face;
-    }
-
-    static bool readFile(const std::string& path, std::vector<FT_Byte>& bytes) {
-        std::ifstream in(path, std::ios::binary);
-        if (!in)
-            return false;
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        return !in.bad();
     }
 };
 

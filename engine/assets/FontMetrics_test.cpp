@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/FileUtils.h"
+
 namespace engine {
 namespace {
 
@@ -162,6 +164,17 @@ TEST_F(FontMetricsTest, CollectionIsMeasuredWithItsFirstFace) {
     const float sans = measure(kSans, "AVHi", 50).width;
     ASSERT_NE(sans, measure(kMono, "AVHi", 50).width);
     EXPECT_FLOAT_EQ(measure(collection.string(), "AVHi", 50).width, sans);
+}
+
+TEST_F(FontMetricsTest, AFontIsReadWhereFileUtilsFindsIt) {
+    // A font only in memory: the search for content has one place.
+    const std::string path = (folder_ / "memory.ttf").string();
+    const auto bytes = readFile(kSans);
+    FileUtils::instance().addMemoryFile(path, std::string(bytes.begin(), bytes.end()));
+    const Size size = measure(path, "A", 100);
+    FileUtils::instance().clearMemoryFiles();
+    EXPECT_EQ(size, measure(kSans, "A", 100));
+    EXPECT_FLOAT_EQ(size.height, 100 * kSansLineHeightPerSize);
 }
 
 TEST_F(FontMetricsTest, FaceIsKeptByPathUntilPurgedAndAMissingFileIsLookedForAgain) {

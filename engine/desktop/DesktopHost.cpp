@@ -11,14 +11,14 @@ struct Method {
     std::string_view signature;
 };
 
-// The host activity's static methods the app calls.
+// The host activity's static methods the app calls, but for clickAds: the
+// class holds the library's native one under that name.
 constexpr Method kMethods[] = {
     {"loadInterstitial", "()V"},
     {"showInterstitial", "()V"},
     {"quitApp", "()V"},
     {"isAppInstalled", "(Ljava/lang/String;)Z"},
     {"showMoreApp", "(Ljava/lang/String;)V"},
-    {"clickAds", "()V"},
     {"willShowLocalAds", "()Z"},
 };
 

@@ -71,7 +71,8 @@ TEST_F(DesktopHostTest, InterstitialShowsUntilClosedAndQuitEndsTheRun) {
 }
 
 TEST_F(DesktopHostTest, HasOnlyTheHostActivitysMethods) {
-    EXPECT_TRUE(host_->hasStaticMethod("clickAds", "()V"));
+    EXPECT_TRUE(host_->hasStaticMethod("isAppInstalled", "(Ljava/lang/String;)Z"));
+    EXPECT_FALSE(host_->hasStaticMethod("clickAds", "()V")) << "the app's native one";
     EXPECT_FALSE(host_->hasStaticMethod("quitApp", "(Ljava/lang/String;)V"));
     EXPECT_FALSE(host_->hasStaticMethod("openBrowser", "(Ljava/lang/String;)V"));
 }

@@ -3,6 +3,38 @@
 #include <utility>
 
 namespace engine {
+namespace {
+
+class BridgeCalls : public HostCalls {
+  public:
+    bool callStatic(std::string_view classPath, std::string_view name, std::string_view signature,
+                    const std::optional<std::string>& argument) override {
+        MethodInfo info;
+        if (!HostBridge::instance().getStaticMethodInfo(info, classPath, name, signature))
+            return false;
+        JniEnv& env = *info.env;
+        const jstring text = argument ? env.newStringUTF(*argument) : nullptr;
+        bool answer = false;
+        if (signature.ends_with('Z')) {
+            answer = (text ? env.callStaticBooleanMethod(info.classRef, info.methodId, {text})
+                           : env.callStaticBooleanMethod(info.classRef, info.methodId)) != 0;
+        } else if (text) {
+            env.callStaticVoidMethod(info.classRef, info.methodId, {text});
+        } else {
+            env.callStaticVoidMethod(info.classRef, info.methodId);
+        }
+        // A call that raised counts as failed and leaves nothing pending.
+        if (env.exceptionCheck()) {
+            env.exceptionClear();
+            answer = false;
+        }
+        env.deleteLocalRef(text);
+        env.deleteLocalRef(info.classRef);
+        return answer;
+    }
+};
+
+}  // namespace
 
 HostBridge& HostBridge::instance() {
     static HostBridge bridge;
@@ -17,6 +49,20 @@ void HostBridge::registerHostClass(const std::string& classPath, std::shared_ptr
 void HostBridge::unregisterHostClass(const std::string& classPath) {
     std::lock_guard lock(mutex_);
     hosts_.erase(classPath);
+}
+
+void HostBridge::registerNativeMethods(const std::string& classPath,
+                                       std::shared_ptr<HostClass> natives) {
+    std::lock_guard lock(mutex_);
+    if (natives)
+        natives_[classPath] = std::move(natives);
+    else
+        natives_.erase(classPath);
+}
+
+HostCalls& HostBridge::calls() {
+    static BridgeCalls calls;
+    return calls;
 }
 
 JniEnv& HostBridge::currentThreadEnv() {
@@ -46,6 +92,19 @@ std::shared_ptr<HostClass> HostBridge::findHost(std::string_view classPath) cons
     std::lock_guard lock(mutex_);
     const auto found = hosts_.find(classPath);
     return found == hosts_.end() ? nullptr : found->second;
+}
+
+std::shared_ptr<HostClass> HostBridge::findMethodOwner(std::string_view classPath,
+                                                       std::string_view name,
+                                                       std::string_view signature) const {
+    std::lock_guard lock(mutex_);
+    const auto host = hosts_.find(classPath);
+    if (host == hosts_.end())
+        return nullptr;
+    const auto natives = natives_.find(classPath);
+    if (natives != natives_.end() && natives->second->hasStaticMethod(name, signature))
+        return natives->second;
+    return host->second->hasStaticMethod(name, signature) ? host->second : nullptr;
 }
 
 jmethodID HostBridge::methodId(std::string_view classPath, std::string_view name,

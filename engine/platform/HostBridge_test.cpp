@@ -273,5 +273,39 @@ TEST_F(HostBridgeTest, NativeMethodCalledOnAnotherThreadHasWrittenTheStoreWhenIt
     }
 }
 
+// The library's own method under the host class's name, as a class that
+// declares a native method holds it.
+class CountingNatives : public HostClass {
+  public:
+    bool hasStaticMethod(std::string_view name, std::string_view signature) const override {
+        return name == "loadInterstitial" && signature == "()V";
+    }
+    HostCallResult callStaticMethod(const std::string&, const std::string&,
+                                    const std::vector<std::string>&) override {
+        ++calls;
+        return {};
+    }
+    int calls = 0;
+};
+
+TEST_F(HostBridgeTest, ANativeMethodIsFoundBeforeTheHostsOwnAndOnlyWhileTheClassExists) {
+    auto natives = std::make_shared<CountingNatives>();
+    bridge().registerNativeMethods(kHostPath, natives);
+    auto& calls = bridge().calls();
+    calls.callStatic(kHostPath, "loadInterstitial", "()V", std::nullopt);
+    EXPECT_EQ(natives->calls, 1);
+    EXPECT_FALSE(calls.callStatic(kHostPath, "isAppInstalled", "(Ljava/lang/String;)Z",
+                                  std::string("qrb.vesperan.Other")));
+    EXPECT_EQ(host_->calls(),
+              (std::vector<RecordedHostCall>{
+                  {"isAppInstalled", "(Ljava/lang/String;)Z", {"qrb.vesperan.Other"}}}))
+        << "the host's loadInterstitial is never reached";
+
+    bridge().unregisterHostClass(kHostPath);
+    calls.callStatic(kHostPath, "loadInterstitial", "()V", std::nullopt);
+    EXPECT_EQ(natives->calls, 1) << "a native method of a class that is not there";
+    bridge().registerNativeMethods(kHostPath, nullptr);
+}
+
 }  // namespace
 }  // namespace engine

@@ -72,10 +72,8 @@ jmethodID JniEnv::getStaticMethodID(jclass classRef, std::string_view name,
     auto& bridge = HostBridge::instance();
     const JavaObject* classObject = find(classRef);
     if (classObject && classObject->kind == JavaObject::Kind::classReference) {
-        const auto host = bridge.findHost(classObject->text);
-        if (host && host->hasStaticMethod(name, signature)) {
+        if (bridge.findMethodOwner(classObject->text, name, signature))
             return bridge.methodId(classObject->text, name, signature);
-        }
     }
     exceptionPending_ = true;
     return nullptr;
@@ -122,7 +120,8 @@ bool JniEnv::callStatic(jclass classRef, jmethodID method, std::initializer_list
         decoded.push_back(object->text);
     }
     // The host may have been removed since the lookup.
-    const auto host = fits ? bridge.findHost(method->classPath) : nullptr;
+    const auto host =
+        fits ? bridge.findMethodOwner(method->classPath, method->name, method->signature) : nullptr;
     if (!host) {
         exceptionPending_ = true;
         return false;

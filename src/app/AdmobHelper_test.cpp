@@ -12,11 +12,6 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/testing/Harness.h"
 
-// The exported names for the default class path of the host activity.
-extern "C" void Java_qrb_vesperan_Tandorel_AppActivity_loadAdsFalse(engine::JniEnv*, engine::jclass,
-                                                                    engine::jboolean);
-extern "C" void Java_qrb_vesperan_Tandorel_AppActivity_clickAds(engine::JniEnv*, engine::jclass);
-
 namespace tandorel {
 namespace {
 
@@ -29,7 +24,6 @@ const std::vector<RecordingHost::Method> kAllMethods{
     {"quitApp", "()V"},
     {"isAppInstalled", "(Ljava/lang/String;)Z"},
     {"showMoreApp", "(Ljava/lang/String;)V"},
-    {"clickAds", "()V"},
     {"willShowLocalAds", "()Z"},
 };
 
@@ -56,7 +50,6 @@ TEST(AdmobHelper, EachFunctionCallsItsHostMethodWithItsSignature) {
                   {"showInterstitial", "()V", {}},
                   {"quitApp", "()V", {}},
                   {"showMoreApp", "(Ljava/lang/String;)V", {"qrb.vesperan.Tandorel"}},
-                  {"clickAds", "()V", {}},
                   {"isAppInstalled", "(Ljava/lang/String;)Z", {"qrb.vesperan.Other"}},
                   {"isAppInstalled", "(Ljava/lang/String;)Z", {""}},
                   {"willShowLocalAds", "()Z", {}},
@@ -75,8 +68,25 @@ TEST(AdmobHelper, AHostWithoutTheMethodsMakesEveryCallANoOp) {
 
 TEST(AdmobHelper, NoHostAtAllIsANoOpToo) {
     engine::testing::Harness harness;
+    // Without its class the library's native methods cannot be found either.
+    registerNativeMethods();
     callEveryFunction();
     EXPECT_FALSE(AdmobHelper::isAppInstalled("x"));
+    EXPECT_EQ(engine::KeyValueStore::instance().getDouble("timeToShowAds_ver3", -1), -1);
+}
+
+TEST(AdmobHelper, ClickAdsComesBackToTheLibrarysNativeMethod) {
+    engine::testing::Harness harness;
+    harness.clock().setLocal(2026, 3, 1, 12, 30, 15);
+    // A host offering a Java clickAds as well, which a Java class could not.
+    auto host = harness.registerHost(HostActivityClassName, {{"clickAds", "()V"}});
+    registerNativeMethods();
+    AdmobHelper::clickAds();
+    EXPECT_TRUE(host->calls().empty());
+    auto onDisk = engine::KeyValueStore::readFile(engine::KeyValueStore::instance().filePath());
+    ASSERT_TRUE(onDisk.has_value());
+    EXPECT_EQ(onDisk->at("timeToShowAds_ver3"), engine::KeyValueStore::Value(46015.0));
+    EXPECT_EQ(engine::HostBridge::instance().currentThreadEnv().localReferenceCount(), 0u);
 }
 
 TEST(AdmobHelper, AMethodThatRaisesCountsAsFailedAndLeavesNothingPending) {
@@ -104,7 +114,7 @@ TEST(NativeMethods, ClickAdsStoresTheLocalTimeOfDayPlusAThousand) {
          {Case{0, 0, 0, 1000.0}, Case{23, 59, 59, 87399.0}, Case{12, 30, 15, 46015.0}}) {
         engine::testing::Harness harness;
         harness.clock().setLocal(2026, 3, 1, c.hour, c.minute, c.second);
-        Java_qrb_vesperan_Tandorel_AppActivity_clickAds(nullptr, nullptr);
+        nativeClickAds();
         harness.advanceFrames(1);
         EXPECT_EQ(engine::KeyValueStore::instance().getDouble("timeToShowAds_ver3", -1), c.stored)
             << c.hour << ":" << c.minute << ":" << c.second;
@@ -114,8 +124,7 @@ TEST(NativeMethods, ClickAdsStoresTheLocalTimeOfDayPlusAThousand) {
 TEST(NativeMethods, LoadAdsFalseStoresTrueForAnyNonZeroValue) {
     for (int value : {0, 1, 2, 255}) {
         engine::testing::Harness harness;
-        Java_qrb_vesperan_Tandorel_AppActivity_loadAdsFalse(nullptr, nullptr,
-                                                            static_cast<engine::jboolean>(value));
+        nativeLoadAdsFalse(static_cast<engine::jboolean>(value));
         harness.advanceFrames(1);
         EXPECT_EQ(engine::KeyValueStore::instance().getBool("loadAdsFalse", value == 0), value != 0)
             << value;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "app/NativeMethods.h"
 #include "app/Navigation.h"
 #include "app/StoredSettings.h"
 #include "engine/assets/FileUtils.h"
@@ -100,6 +101,7 @@ void GameApp::resumeSound() {
 }
 
 GameApp& nativeEntry() {
+    registerNativeMethods();
     static std::unique_ptr<GameApp> app;
     app.reset();
     app = std::make_unique<GameApp>();

@@ -8,10 +8,12 @@
 
 #include "app/AdmobHelper.h"
 #include "app/GameApp.h"
+#include "app/NativeMethods.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/base/Random.h"
 #include "engine/nodes/Button.h"
 #include "engine/nodes/Label.h"
+#include "engine/platform/HostBridge.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/TestPng.h"
@@ -26,13 +28,34 @@ constexpr float kTolerance = 1e-3f;
 constexpr int kDownloadTag = 10;
 constexpr int kCloseTag = 11;
 
+// The host activity's store page, which notes the time of day the library
+// stored when the store page was asked for.
+class StorePageHost : public engine::RecordingHost {
+  public:
+    StorePageHost()
+        : RecordingHost({{"isAppInstalled", "(Ljava/lang/String;)Z"},
+                         {"showMoreApp", "(Ljava/lang/String;)V"}}) {}
+
+    engine::HostCallResult callStaticMethod(const std::string& name, const std::string& signature,
+                                            const std::vector<std::string>& arguments) override {
+        if (name == "showMoreApp")
+            storedWhenOpened =
+                engine::KeyValueStore::instance().getDouble("timeToShowAds_ver3", -1);
+        return RecordingHost::callStaticMethod(name, signature, arguments);
+    }
+
+    double storedWhenOpened = -1;
+};
+
 // A scene with one layer for the panel to slide over, and a host activity
-// that knows the panel's three methods and reports as installed only the
-// rows it is told. The apps' pictures are as high as the screen, so that the panel's
-// buttons keep their own size.
+// that knows the panel's two static methods, holds the library's native
+// clickAds and reports as installed only the rows it is told. The apps' pictures are as high as the
+// screen, so that the panel's buttons keep their own size.
 class HouseAdsPanel : public ::testing::Test {
   protected:
     HouseAdsPanel() {
+        registerNativeMethods();
+        engine::HostBridge::instance().registerHostClass(HostActivityClassName, host);
         for (const HouseAdApp& app : houseAdApps) {
             engine::FileUtils::instance().addMemoryFile(
                 "res/lumabloom/full/" + std::string(app.pictureStem) + ".png",
@@ -84,11 +107,12 @@ class HouseAdsPanel : public ::testing::Test {
         return std::get<bool>(entries->at("ads_touched_time"));
     }
 
+    ~HouseAdsPanel() override {
+        engine::HostBridge::instance().unregisterHostClass(HostActivityClassName);
+    }
+
     Harness harness;
-    std::shared_ptr<engine::RecordingHost> host =
-        harness.registerHost(HostActivityClassName, {{"isAppInstalled", "(Ljava/lang/String;)Z"},
-                                                     {"showMoreApp", "(Ljava/lang/String;)V"},
-                                                     {"clickAds", "()V"}});
+    std::shared_ptr<StorePageHost> host = std::make_shared<StorePageHost>();
     engine::Layer* layer = nullptr;
 };
 
@@ -228,10 +252,12 @@ TEST_F(HouseAdsPanel, TwoTapsWithinOneAndAHalfSecondsOpenTheStorePage) {
     harness.tap(panel->getChildByTag(kDownloadTag));
     EXPECT_TRUE(callsAfterTheChoice().empty());
     harness.advanceSeconds(1.0);
+    harness.clock().setLocal(2026, 3, 1, 12, 30, 15);
     harness.tap(panel->getChildByTag(kDownloadTag));
     EXPECT_EQ(callsAfterTheChoice(),
-              (std::vector<Call>{{"clickAds", "()V", {}},
-                                 {"showMoreApp", "(Ljava/lang/String;)V", {packageId}}}));
+              (std::vector<Call>{{"showMoreApp", "(Ljava/lang/String;)V", {packageId}}}));
+    // The host's clickAds is the library's own, run before the store page opens.
+    EXPECT_EQ(host->storedWhenOpened, 46015.0);
     EXPECT_EQ(panel->getParent(), nullptr);
     EXPECT_EQ(layer->getChildByTag(adsPanelTag), nullptr);
 }

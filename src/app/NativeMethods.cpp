@@ -1,8 +1,11 @@
 #include "app/NativeMethods.h"
 
+#include <memory>
+
+#include "app/AdmobHelper.h"
 #include "app/StoredSettings.h"
 #include "engine/base/Clock.h"
-#include "engine/platform/JniEnv.h"
+#include "engine/platform/HostBridge.h"
 
 namespace tandorel {
 namespace {
@@ -11,6 +14,20 @@ constexpr int kSecondsPerHour = 3600;
 constexpr int kSecondsPerMinute = 60;
 // The host is given the second of the day plus this.
 constexpr int kTimeOfDayOffset = 1000;
+
+// The host activity's native methods as the stand-in bridge calls them:
+// those the app itself calls through the host class.
+class StandInNatives : public engine::HostClass {
+  public:
+    bool hasStaticMethod(std::string_view name, std::string_view signature) const override {
+        return name == "clickAds" && signature == "()V";
+    }
+    engine::HostCallResult callStaticMethod(const std::string&, const std::string&,
+                                            const std::vector<std::string>&) override {
+        nativeClickAds();
+        return {};
+    }
+};
 
 }  // namespace
 
@@ -28,26 +45,9 @@ void nativeClickAds() {
     writeSetting(settings::kTimeToShowAds, static_cast<double>(seconds));
 }
 
+void registerNativeMethods() {
+    engine::HostBridge::instance().registerNativeMethods(HostActivityClassName,
+                                                         std::make_shared<StandInNatives>());
+}
+
 }  // namespace tandorel
-
-// The JNI name of a native method of the host activity: the build gives the
-// class path's part of it.
-#define HOST_NATIVE_NAME_JOIN(prefix, method) prefix##_##method
-#define HOST_NATIVE_NAME(prefix, method) HOST_NATIVE_NAME_JOIN(prefix, method)
-
-extern "C" {
-
-__attribute__((visibility("default"))) void HOST_NATIVE_NAME(HOST_ACTIVITY_JNI_PREFIX,
-                                                             loadAdsFalse)(engine::JniEnv*,
-                                                                           engine::jclass,
-                                                                           engine::jboolean value) {
-    tandorel::nativeLoadAdsFalse(value);
-}
-
-__attribute__((visibility("default"))) void HOST_NATIVE_NAME(HOST_ACTIVITY_JNI_PREFIX,
-                                                             clickAds)(engine::JniEnv*,
-                                                                       engine::jclass) {
-    tandorel::nativeClickAds();
-}
-
-}  // extern "C"

@@ -14,6 +14,11 @@ void Texture::releasePixels() {
     std::vector<uint8_t>().swap(pixels_);
 }
 
+void Texture::finishLoading(std::vector<uint8_t> pixels) {
+    pixels_ = std::move(pixels);
+    loading_ = false;
+}
+
 Size Texture::getContentSize() const {
     return {static_cast<float>(pixelWidth_), static_cast<float>(pixelHeight_)};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,13 @@
 #include "engine/base/Ref.h"
 
 namespace engine {
+
+// What a back end made of a texture's pixels (its own copy of them, in the
+// form it draws from). It lives exactly as long as the texture.
+class TextureUpload {
+  public:
+    virtual ~TextureUpload() = default;
+};
 
 // A loaded picture as the renderer knows it. Its key and sizes never change,
 // so a worker thread may read them while the main thread draws; the pixels
@@ -31,11 +39,24 @@ class Texture : public Ref {
     // them; the sizes stay.
     void releasePixels();
 
+    // Main thread. True while the pixels are being decoded elsewhere: the
+    // sizes are known, the pixels are still to come.
+    bool isLoading() const { return loading_; }
+    void beginLoading() { loading_ = true; }
+    // Ends the loading with the pixels decoded, or none when decoding failed.
+    void finishLoading(std::vector<uint8_t> pixels);
+
+    // Main thread. The back end's copy, or none yet.
+    TextureUpload* getUpload() const { return upload_.get(); }
+    void setUpload(std::unique_ptr<TextureUpload> upload) { upload_ = std::move(upload); }
+
   private:
     const std::string key_;
     const int pixelWidth_;
     const int pixelHeight_;
     std::vector<uint8_t> pixels_;
+    bool loading_ = false;
+    std::unique_ptr<TextureUpload> upload_;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -39,12 +40,29 @@ class Texture : public Ref {
     // them; the sizes stay.
     void releasePixels();
 
-    // Main thread. True while the pixels are being decoded elsewhere: the
-    // sizes are known, the pixels are still to come.
-    bool isLoading() const { return loading_; }
-    void beginLoading() { loading_ = true; }
+    // Where the pixels are. The sizes are known in every state.
+    enum class Content {
+        Unloaded,  // not decoded, or let go while nothing drew the picture
+        Loading,   // being decoded elsewhere
+        Loaded,    // on the texture, or in the back end's copy
+        Failed,    // the file did not decode
+    };
+    // Main thread.
+    Content getContent() const { return content_; }
+    bool isLoading() const { return content_ == Content::Loading; }
+    void beginLoading() { content_ = Content::Loading; }
     // Ends the loading with the pixels decoded, or none when decoding failed.
     void finishLoading(std::vector<uint8_t> pixels);
+    // Lets go of the pixels and the back end's copy; they can be decoded
+    // again from the file.
+    void unload();
+
+    // How many sprite frames show a part of this texture; any thread.
+    int frameReferences() const { return frameReferences_.load(std::memory_order_relaxed); }
+    void addFrameReference() const { frameReferences_.fetch_add(1, std::memory_order_relaxed); }
+    void removeFrameReference() const {
+        frameReferences_.fetch_sub(1, std::memory_order_relaxed);
+    }
 
     // Main thread. The back end's copy, or none yet.
     TextureUpload* getUpload() const { return upload_.get(); }
@@ -55,7 +73,8 @@ class Texture : public Ref {
     const int pixelWidth_;
     const int pixelHeight_;
     std::vector<uint8_t> pixels_;
-    bool loading_ = false;
+    Content content_;
+    mutable std::atomic<int> frameReferences_{0};
     std::unique_ptr<TextureUpload> upload_;
 };
 

@@ -42,24 +42,25 @@ RefPtr<Texture> TextureCache::lookup(const std::string& key) const {
     return found == textures_.end() ? nullptr : found->second;
 }
 
-RefPtr<Texture> TextureCache::store(const std::string& key, Image image) {
+// Nothing shows a texture that is only now made, so its pixels are not kept:
+// the first picture to show it has them decoded again.
+RefPtr<Texture> TextureCache::store(const std::string& key, const Image& image) {
     std::lock_guard lock(mutex_);
     RefPtr<Texture>& slot = textures_[key];
-    if (!slot) {
-        int width = image.width();
-        int height = image.height();
-        slot = make<Texture>(key, width, height,
-                             keepPixels_ ? image.takePixels() : std::vector<uint8_t>());
-    }
+    if (!slot)
+        slot = make<Texture>(key, image.width(), image.height());
     return slot;
 }
 
 RefPtr<Texture> TextureCache::addImage(const std::string& path) {
     std::string key = keyFor(path);
-    if (RefPtr<Texture> cached = lookup(key))
-        return cached;
+    RefPtr<Texture> cached = lookup(key);
     if (!isMainThread())
-        return nullptr;
+        return cached;
+    if (cached) {
+        wantPixels(*cached);
+        return cached;
+    }
     // Only the header is read here: decoding a picture takes milliseconds,
     // which a frame cannot spare.
     std::string bytes = FileUtils::instance().getDataFromFile(key);
@@ -67,19 +68,29 @@ RefPtr<Texture> TextureCache::addImage(const std::string& path) {
     if (!size)
         return nullptr;
     auto texture = make<Texture>(key, size->width, size->height);
-    if (keepPixels_) {
-        texture->beginLoading();
-        ++picturesLoading_;
-        Request request;
-        request.fullPath = key;
-        request.generation = generation_;
-        request.loading = texture;
-        request.bytes = std::move(bytes);
-        enqueue(std::move(request));
+    {
+        std::lock_guard lock(mutex_);
+        textures_[key] = texture;
     }
-    std::lock_guard lock(mutex_);
-    textures_[key] = texture;
+    loadPixels(*texture, std::move(bytes));
     return texture;
+}
+
+void TextureCache::wantPixels(Texture& texture) {
+    loadPixels(texture, {});
+}
+
+void TextureCache::loadPixels(Texture& texture, std::string bytes) {
+    if (!keepPixels_ || texture.getContent() != Texture::Content::Unloaded)
+        return;
+    texture.beginLoading();
+    ++picturesLoading_;
+    Request request;
+    request.fullPath = texture.getKey();
+    request.generation = generation_;
+    request.loading = retained(&texture);
+    request.bytes = std::move(bytes);
+    enqueue(std::move(request));
 }
 
 void TextureCache::addImageAsync(const std::string& path, Callback callback) {
@@ -117,6 +128,8 @@ void TextureCache::loadingLoop() {
 
         if (request.loading) {
             const Texture* texture = request.loading.get();
+            if (request.bytes.empty())
+                request.bytes = FileUtils::instance().getDataFromFile(request.fullPath);
             Decoded decoded{std::move(request.loading), Image::decodePng(request.bytes)};
             lock.lock();
             decoded_.emplace(texture, std::move(decoded));
@@ -153,10 +166,8 @@ void TextureCache::deliver(Request request, Image image) {
     // Another request or a synchronous load may have made it meanwhile.
     if (!texture && !request.fullPath.empty())
         texture = lookup(request.fullPath);
-    if (!texture && !image.empty()) {
-        texture = store(request.fullPath, std::move(image));
-        handOver(*texture);
-    }
+    if (!texture && !image.empty())
+        texture = store(request.fullPath, image);
     if (request.callback)
         request.callback(std::move(texture));
 }
@@ -189,6 +200,7 @@ void TextureCache::finishPicture(Decoded decoded) {
 }
 
 void TextureCache::waitForPixels(Texture& texture) {
+    wantPixels(texture);
     if (!texture.isLoading())
         return;
     std::optional<Request> notBegun;
@@ -209,6 +221,8 @@ void TextureCache::waitForPixels(Texture& texture) {
         finishPicture(&texture);
         return;
     }
+    if (notBegun->bytes.empty())
+        notBegun->bytes = FileUtils::instance().getDataFromFile(notBegun->fullPath);
     Decoded decoded{std::move(notBegun->loading), Image::decodePng(notBegun->bytes)};
     {
         std::lock_guard lock(mutex_);
@@ -244,12 +258,18 @@ void TextureCache::removeUnusedTextures() {
     std::vector<RefPtr<Texture>> unused;
     std::lock_guard lock(mutex_);
     for (auto entry = textures_.begin(); entry != textures_.end();) {
-        if (entry->second->referenceCount() == 1) {
+        Texture& texture = *entry->second;
+        const int users = texture.referenceCount() - 1 - texture.frameReferences();
+        if (texture.referenceCount() == 1) {
             unused.push_back(std::move(entry->second));
             entry = textures_.erase(entry);
-        } else {
-            ++entry;
+            continue;
         }
+        // Kept for its sprite frames, but drawn by nothing: a picture that
+        // shows a frame of it has the pixels decoded again.
+        if (users == 0 && texture.getContent() == Texture::Content::Loaded)
+            texture.unload();
+        ++entry;
     }
 }
 

@@ -33,14 +33,18 @@ class TextureCache {
     TextureCache& operator=(const TextureCache&) = delete;
 
     // The file's texture, with its sizes at once; none when the file is
-    // missing or not a picture. When pixels are kept they are decoded on the
-    // loading thread and the texture is loading until they arrive through
-    // the main thread's task queue. Off the main thread it only looks up.
+    // missing or not a picture. On the main thread it also wants the pixels
+    // (below); off it, it only looks up.
     RefPtr<Texture> addImage(const std::string& path);
 
-    // Main thread. Blocks until a loading texture has its pixels (or has
-    // failed to decode), decoding it here if the loading thread has not
-    // begun it: for a picture about to be drawn.
+    // Main thread. When pixels are kept and the texture has none, has them
+    // decoded from its file on the loading thread: the texture is loading
+    // until they arrive through the main thread's task queue.
+    void wantPixels(Texture& texture);
+
+    // Main thread. Blocks until a texture that wants pixels has them (or has
+    // failed to decode), decoding them here if the loading thread has not
+    // begun: for a picture about to be drawn.
     void waitForPixels(Texture& texture);
 
     // Main thread. Whether any picture asked for by addImage is still
@@ -51,6 +55,7 @@ class TextureCache {
     // another in the order asked, then calls back through the main thread's
     // task queue with the texture, or none when it cannot be loaded. Exactly
     // one call per request, never inside this call, also for a cached texture.
+    // A texture made so keeps no pixels: nothing shows it yet.
     void addImageAsync(const std::string& path, Callback callback);
 
     // The cached texture of a file, or none; safe from any thread.
@@ -60,7 +65,8 @@ class TextureCache {
     void removeTexture(const std::string& path);
     void removeAllTextures();
     // Main thread. Forgets the textures that nothing but the cache holds: no
-    // node, sprite frame or load in progress.
+    // node, sprite frame or load in progress; those that only sprite frames
+    // hold let go of their pixels.
     void removeUnusedTextures();
 
     // Main thread. Whether textures made from now on keep their pixels (the
@@ -101,7 +107,8 @@ class TextureCache {
 
     TextureCache();
     RefPtr<Texture> lookup(const std::string& key) const;
-    RefPtr<Texture> store(const std::string& key, Image image);
+    RefPtr<Texture> store(const std::string& key, const Image& image);
+    void loadPixels(Texture& texture, std::string bytes);
     void enqueue(Request request);
     void loadingLoop();
     void deliver(Request request, Image image);

@@ -175,11 +175,19 @@ TEST_F(TextureCacheTest, DecodedPixelsGoToTheReceiver) {
     request("b.png");
     RefPtr<Texture> damaged = cache.addImage("damaged.png");
     runFrame();
-    cache.setPixelReceiver(nullptr);
-    EXPECT_EQ(received, (std::vector<std::string>{"/assets/res/a.png", "/assets/res/b.png"}))
+    EXPECT_EQ(received, (std::vector<std::string>{"/assets/res/a.png"}))
         << "a picture that did not decode has nothing to hand over";
     EXPECT_FALSE(drawn->hasPixels());
-    EXPECT_FALSE(damaged->isLoading());
+    EXPECT_EQ(damaged->getContent(), Texture::Content::Failed);
+
+    // Preloaded, its pixels wait for the first picture that shows it.
+    RefPtr<Texture> preloaded = cache.getTextureForKey("b.png");
+    ASSERT_TRUE(preloaded);
+    EXPECT_EQ(preloaded->getContent(), Texture::Content::Unloaded);
+    cache.wantPixels(*preloaded);
+    runFrame();
+    cache.setPixelReceiver(nullptr);
+    EXPECT_EQ(received.back(), "/assets/res/b.png");
 }
 
 TEST_F(TextureCacheTest, LetsGoOfWhatNothingElseHolds) {
@@ -200,6 +208,14 @@ TEST_F(TextureCacheTest, LetsGoOfWhatNothingElseHolds) {
     EXPECT_TRUE(cache.getTextureForKey("a.png")) << "held by its user";
     EXPECT_TRUE(cache.getTextureForKey("b.png")) << "held by a sprite frame";
     EXPECT_FALSE(cache.getTextureForKey("c.png")) << "its load is over";
+    EXPECT_EQ(inUse->getPixels(), solidPixels(4, 3));
+
+    // Only a frame shows the atlas: its pixels go until something draws it.
+    const RefPtr<Texture>& atlas = frame->getTexture();
+    EXPECT_EQ(atlas->getContent(), Texture::Content::Unloaded);
+    EXPECT_FALSE(atlas->hasPixels());
+    cache.waitForPixels(*atlas);
+    EXPECT_EQ(atlas->getPixels(), solidPixels(2, 5)) << "decoded again, the same";
 }
 
 TEST_F(TextureCacheTest, RemovedTexturesAreLoadedAfresh) {

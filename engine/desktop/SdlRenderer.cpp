@@ -333,10 +333,11 @@ struct SdlRenderer::Impl {
 
     // The picture's texture, made from its pixels when they arrive or else
     // the first time it is drawn; none for a picture without pixels. A
-    // picture still loading is waited for: a scene is never drawn without a
-    // picture that is only late.
+    // picture whose pixels are still to come is waited for: a scene is never
+    // drawn without a picture that is only late.
     SDL_Texture* pictureTexture(const RefPtr<Texture>& texture) {
-        if (texture->isLoading())
+        Texture::Content content = texture->getContent();
+        if (content == Texture::Content::Unloaded || content == Texture::Content::Loading)
             TextureCache::instance().waitForPixels(*texture);
         auto* made = dynamic_cast<PictureUpload*>(texture->getUpload());
         if (made != nullptr && made->owner == uploads)

@@ -44,11 +44,11 @@ RefPtr<Texture> TextureCache::lookup(const std::string& key) const {
 
 // Nothing shows a texture that is only now made, so its pixels are not kept:
 // the first picture to show it has them decoded again.
-RefPtr<Texture> TextureCache::store(const std::string& key, const Image& image) {
+RefPtr<Texture> TextureCache::store(const std::string& key, Image::Dimensions size) {
     std::lock_guard lock(mutex_);
     RefPtr<Texture>& slot = textures_[key];
     if (!slot)
-        slot = make<Texture>(key, image.width(), image.height());
+        slot = make<Texture>(key, size.width, size.height);
     return slot;
 }
 
@@ -138,14 +138,18 @@ void TextureCache::loadingLoop() {
             // or dropped by a reset, is simply not found.
             postToMainThread([this, texture] { finishPicture(texture); });
         } else {
-            Image image;
+            // Only the sizes travel: the pixels are let go here, as freeing
+            // a large picture costs the main thread milliseconds.
+            std::optional<Image::Dimensions> size;
             if (!request.cached && !request.fullPath.empty()) {
-                image = Image::decodePng(FileUtils::instance().getDataFromFile(request.fullPath));
+                Image image =
+                    Image::decodePng(FileUtils::instance().getDataFromFile(request.fullPath));
+                if (!image.empty())
+                    size = Image::Dimensions{image.width(), image.height()};
             }
-            postToMainThread(
-                [this, request = std::move(request), image = std::move(image)]() mutable {
-                    deliver(std::move(request), std::move(image));
-                });
+            postToMainThread([this, request = std::move(request), size]() mutable {
+                deliver(std::move(request), size);
+            });
         }
         request = Request();
         BackgroundWork::end();
@@ -158,7 +162,7 @@ void TextureCache::loadingLoop() {
     }
 }
 
-void TextureCache::deliver(Request request, Image image) {
+void TextureCache::deliver(Request request, std::optional<Image::Dimensions> size) {
     // A completion posted before a reset belongs to a request that was dropped.
     if (request.generation != generation_)
         return;
@@ -166,8 +170,8 @@ void TextureCache::deliver(Request request, Image image) {
     // Another request or a synchronous load may have made it meanwhile.
     if (!texture && !request.fullPath.empty())
         texture = lookup(request.fullPath);
-    if (!texture && !image.empty())
-        texture = store(request.fullPath, image);
+    if (!texture && size)
+        texture = store(request.fullPath, *size);
     if (request.callback)
         request.callback(std::move(texture));
 }

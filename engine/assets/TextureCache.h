@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -107,11 +108,11 @@ class TextureCache {
 
     TextureCache();
     RefPtr<Texture> lookup(const std::string& key) const;
-    RefPtr<Texture> store(const std::string& key, const Image& image);
+    RefPtr<Texture> store(const std::string& key, Image::Dimensions size);
     void loadPixels(Texture& texture, std::string bytes);
     void enqueue(Request request);
     void loadingLoop();
-    void deliver(Request request, Image image);
+    void deliver(Request request, std::optional<Image::Dimensions> size);
     void handOver(Texture& texture);
     void finishPicture(const Texture* texture);
     void finishPicture(Decoded decoded);

@@ -38,7 +38,6 @@ constexpr engine::Size kScreen{1280, 720};
 constexpr uint32_t kSeed = 7;
 constexpr int kPlays = 9;
 constexpr int kTouch = 1;
-constexpr int kDragSteps = 10;
 constexpr double kMostLoadingWaitSeconds = 10;
 
 // What a scene is called: the class of its layer, else of the scene itself.
@@ -86,42 +85,20 @@ class TourPlayer {
         harness.boot(tandorel::nativeEntry());
         play_.startMs = milliseconds(start);
         frames(1);
-        for (const TourStep& step : steps_) {
-            if (host_->quitRequested())
-                break;
-            switch (step.kind) {
-                case TourStep::Kind::Wait:
-                    frames(framesFor(step.seconds));
-                    break;
-                case TourStep::Kind::Tap:
-                    touchBegan(step.from(kScreen));
-                    frames(1);
-                    touchEnded(step.from(kScreen));
-                    frames(1);
-                    break;
-                case TourStep::Kind::Drag: {
-                    engine::Vec2 from = step.from(kScreen), to = step.to(kScreen);
-                    int moves = std::max(1, std::min(kDragSteps, framesFor(step.seconds)));
-                    touchBegan(from);
-                    frames(1);
-                    for (int i = 1; i <= moves; ++i) {
-                        touchMoved(from + (to - from) * (static_cast<float>(i) / moves));
-                        frames(std::max(1, framesFor(step.seconds) / moves));
-                    }
-                    touchEnded(to);
-                    frames(1);
-                    break;
-                }
-                case TourStep::Kind::Key:
-                    Director::instance().queueKeyPressed(step.key);
-                    frames(1);
-                    Director::instance().queueKeyReleased(step.key);
-                    frames(1);
-                    break;
-                case TourStep::Kind::Shot:
-                    break;
-            }
-        }
+        engine::desktop::TourPlayback playback;
+        playback.screen = kScreen;
+        playback.framesFor = framesFor;
+        playback.runFrames = [this](int count) { frames(count); };
+        playback.touchBegan = [this](engine::Vec2 point) { touchBegan(point); };
+        playback.touchMoved = [this](engine::Vec2 point) { touchMoved(point); };
+        playback.touchEnded = [this](engine::Vec2 point) { touchEnded(point); };
+        playback.keyPressed = [](engine::KeyCode key) { Director::instance().queueKeyPressed(key); };
+        playback.keyReleased = [](engine::KeyCode key) {
+            Director::instance().queueKeyReleased(key);
+        };
+        playback.shot = [](const std::string&) { return true; };
+        playback.finished = [this] { return host_->quitRequested(); };
+        engine::desktop::playTour(steps_, playback);
         harness_ = nullptr;
         engine::setRandomGenerator(nullptr);
         return play_;

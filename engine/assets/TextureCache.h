@@ -48,8 +48,7 @@ class TextureCache {
     // begun: for a picture about to be drawn.
     void waitForPixels(Texture& texture);
 
-    // Main thread. Whether any picture asked for by addImage is still
-    // loading.
+    // Main thread. Whether the pixels of any picture are still loading.
     bool isLoadingPictures() const { return picturesLoading_ > 0; }
 
     // Main thread. Decodes the file on the loading thread, one request after
@@ -70,7 +69,7 @@ class TextureCache {
     // hold let go of their pixels.
     void removeUnusedTextures();
 
-    // Main thread. Whether textures made from now on keep their pixels (the
+    // Main thread. Whether pictures have their pixels decoded at all (the
     // desktop back end draws from them; headless only needs the sizes).
     void setKeepPixels(bool keep);
     // Main thread. Where decoded pixels go from now on; without a receiver
@@ -92,7 +91,7 @@ class TextureCache {
 
   private:
     // One picture to decode: either for a callback (addImageAsync) or into a
-    // loading texture (addImage), whose file is already read.
+    // loading texture, whose file may already be read.
     struct Request {
         std::string fullPath;  // empty for a missing file
         Callback callback;

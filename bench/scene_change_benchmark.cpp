@@ -92,7 +92,9 @@ class TourPlayer {
         playback.touchBegan = [this](engine::Vec2 point) { touchBegan(point); };
         playback.touchMoved = [this](engine::Vec2 point) { touchMoved(point); };
         playback.touchEnded = [this](engine::Vec2 point) { touchEnded(point); };
-        playback.keyPressed = [](engine::KeyCode key) { Director::instance().queueKeyPressed(key); };
+        playback.keyPressed = [](engine::KeyCode key) {
+            Director::instance().queueKeyPressed(key);
+        };
         playback.keyReleased = [](engine::KeyCode key) {
             Director::instance().queueKeyReleased(key);
         };

@@ -60,9 +60,7 @@ class Texture : public Ref {
     // How many sprite frames show a part of this texture; any thread.
     int frameReferences() const { return frameReferences_.load(std::memory_order_relaxed); }
     void addFrameReference() const { frameReferences_.fetch_add(1, std::memory_order_relaxed); }
-    void removeFrameReference() const {
-        frameReferences_.fetch_sub(1, std::memory_order_relaxed);
-    }
+    void removeFrameReference() const { frameReferences_.fetch_sub(1, std::memory_order_relaxed); }
 
     // Main thread. The back end's copy, or none yet.
     TextureUpload* getUpload() const { return upload_.get(); }

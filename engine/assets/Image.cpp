@@ -69,26 +69,44 @@ bool dataCanHoldThePicture(std::string_view bytes, uint64_t width, uint64_t heig
     const uint64_t pixelBytes = width * height * channels * bitDepth / 8;
     return compressedPixelBytes(bytes) * kMostInflation >= pixelBytes;
 }
-}  // namespace
 
-Image Image::decodePng(std::string_view bytes) {
+// Reads the header of a complete PNG within the limits; the image is left
+// open for its pixels, or freed when the answer is false.
+bool beginReading(std::string_view bytes, png_image& image) {
     if (bytes.rfind(kEndChunk) == std::string_view::npos)
-        return {};
+        return false;
     // The simplified reader catches libpng's errors inside libpng itself, so no
     // error ever unwinds through our frames.
-    png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
         png_image_free(&image);
-        return {};
+        return false;
     }
-    if (image.width == 0 || image.height == 0 || image.width > kMaxSide ||
-        image.height > kMaxSide || int64_t{image.width} * int64_t{image.height} > kMaxPixels ||
+    if (image.width == 0 || image.height == 0 || image.width > Image::kMaxSide ||
+        image.height > Image::kMaxSide ||
+        int64_t{image.width} * int64_t{image.height} > Image::kMaxPixels ||
         !dataCanHoldThePicture(bytes, image.width, image.height)) {
         png_image_free(&image);
-        return {};
+        return false;
     }
+    return true;
+}
+}  // namespace
+
+std::optional<Image::Dimensions> Image::measurePng(std::string_view bytes) {
+    png_image image;
+    if (!beginReading(bytes, image))
+        return std::nullopt;
+    Dimensions size{static_cast<int>(image.width), static_cast<int>(image.height)};
+    png_image_free(&image);
+    return size;
+}
+
+Image Image::decodePng(std::string_view bytes) {
+    png_image image;
+    if (!beginReading(bytes, image))
+        return {};
     image.format = PNG_FORMAT_RGBA;
     const size_t stride = size_t{image.width} * 4;
     std::vector<uint8_t> pixels(stride * image.height);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -25,6 +26,15 @@ class Image {
     // checked against those limits and against the compressed data: a file
     // whose data could not hold that many pixels is refused unread.
     static Image decodePng(std::string_view bytes);
+
+    struct Dimensions {
+        int width = 0;
+        int height = 0;
+    };
+    // The picture's size from the header alone, in microseconds: none for
+    // bytes that decodePng refuses unread (not a whole PNG, beyond the limits,
+    // too little data). Bytes it accepts may still fail to decode.
+    static std::optional<Dimensions> measurePng(std::string_view bytes);
 
     bool empty() const { return pixels_.empty(); }
     int width() const { return width_; }

@@ -11,6 +11,14 @@ SpriteFrame::SpriteFrame(std::string name, RefPtr<Texture> texture, Rect rect, b
       rect_(rect),
       rotated_(rotated),
       offset_(offset),
-      originalSize_(originalSize) {}
+      originalSize_(originalSize) {
+    if (texture_)
+        texture_->addFrameReference();
+}
+
+SpriteFrame::~SpriteFrame() {
+    if (texture_)
+        texture_->removeFrameReference();
+}
 
 }  // namespace engine

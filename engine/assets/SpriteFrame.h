@@ -14,6 +14,7 @@ class SpriteFrame : public Ref {
   public:
     SpriteFrame(std::string name, RefPtr<Texture> texture, Rect rect, bool rotated, Vec2 offset,
                 Size originalSize);
+    ~SpriteFrame() override;
 
     const std::string& getName() const { return name_; }
     const RefPtr<Texture>& getTexture() const { return texture_; }

@@ -7,12 +7,30 @@
 #include <vector>
 
 #include "engine/assets/FileUtils.h"
+#include "engine/assets/SpriteFrame.h"
 #include "engine/base/MainThread.h"
 #include "engine/testing/TestPng.h"
 
 namespace engine {
 namespace {
 using testing::solidPng;
+
+// The pixels of solidPng's default colour.
+std::vector<uint8_t> solidPixels(int width, int height) {
+    std::vector<uint8_t> rgba;
+    for (int i = 0; i < width * height; ++i)
+        rgba.insert(rgba.end(), {200, 100, 50, 255});
+    return rgba;
+}
+
+// A whole PNG whose compressed pixels are damaged: its header reads, its
+// pixels do not decode.
+std::string damagedPng() {
+    std::string bytes = solidPng(3, 2);
+    size_t data = bytes.find("IDAT") + 4;
+    bytes[data + 2] = static_cast<char>(bytes[data + 2] ^ 0x5a);
+    return bytes;
+}
 
 // What one async callback delivered.
 struct Delivery {
@@ -34,6 +52,7 @@ class TextureCacheTest : public ::testing::Test {
         files.addMemoryFile("res/b.png", solidPng(2, 5));
         files.addMemoryFile("res/c.png", solidPng(1, 1));
         files.addMemoryFile("res/broken.png", "not a picture");
+        files.addMemoryFile("res/damaged.png", damagedPng());
     }
     void TearDown() override {
         cache.reset();
@@ -83,12 +102,120 @@ TEST_F(TextureCacheTest, KeepsPixelsOnlyWhenTold) {
     cache.setKeepPixels(true);
     RefPtr<Texture> kept = cache.addImage("c.png");
     ASSERT_TRUE(kept);
+    runFrame();
     EXPECT_EQ(kept->getPixels(), (std::vector<uint8_t>{200, 100, 50, 255}));
 
     cache.setKeepPixels(false);
     RefPtr<Texture> sizesOnly = cache.addImage("a.png");
     ASSERT_TRUE(sizesOnly);
+    EXPECT_FALSE(sizesOnly->isLoading()) << "nothing to wait for";
     EXPECT_FALSE(sizesOnly->hasPixels());
+}
+
+// The sizes come from the header at once, so that a layout can read them;
+// the pixels follow through the main thread's task queue.
+TEST_F(TextureCacheTest, PicturePixelsFollowTheirSizes) {
+    cache.setKeepPixels(true);
+    RefPtr<Texture> texture = cache.addImage("a.png");
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->getContentSize(), Size(4, 3));
+    EXPECT_TRUE(texture->isLoading());
+    EXPECT_TRUE(cache.isLoadingPictures());
+    EXPECT_EQ(cache.addImage("res/a.png"), texture) << "one load for both names";
+
+    cache.waitUntilIdle();
+    EXPECT_TRUE(texture->isLoading()) << "decoded, but handed over on the main thread";
+    runMainThreadTasks();
+    EXPECT_FALSE(texture->isLoading());
+    EXPECT_FALSE(cache.isLoadingPictures());
+    EXPECT_EQ(texture->getPixels(), solidPixels(4, 3));
+}
+
+// A picture about to be drawn cannot wait for the queue: it is decoded on
+// the spot if the loading thread has not begun it, or waited for if it has.
+TEST_F(TextureCacheTest, WaitingForPixelsEndsWithThemOrWithTheFailure) {
+    struct Case {
+        const char* name;
+        bool held;
+        const char* file;
+        bool decodes;
+    };
+    const Case cases[] = {
+        {"not begun", true, "a.png", true},
+        {"begun or done", false, "b.png", true},
+        {"damaged, not begun", true, "damaged.png", false},
+        {"damaged, begun or done", false, "damaged.png", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cache.reset();
+        cache.setKeepPixels(true);
+        cache.setLoadingHeld(c.held);
+        RefPtr<Texture> texture = cache.addImage(c.file);
+        ASSERT_TRUE(texture);
+        cache.waitForPixels(*texture);
+        EXPECT_FALSE(texture->isLoading());
+        EXPECT_EQ(texture->hasPixels(), c.decodes);
+        EXPECT_FALSE(cache.isLoadingPictures());
+        cache.setLoadingHeld(false);
+        cache.waitUntilIdle();
+        runMainThreadTasks();
+        EXPECT_EQ(texture->hasPixels(), c.decodes) << "no second hand-over";
+    }
+}
+
+TEST_F(TextureCacheTest, DecodedPixelsGoToTheReceiver) {
+    std::vector<std::string> received;
+    cache.setPixelReceiver([&](Texture& texture) {
+        received.push_back(texture.getKey());
+        texture.releasePixels();
+    });
+    cache.setKeepPixels(true);
+    RefPtr<Texture> drawn = cache.addImage("a.png");
+    request("b.png");
+    RefPtr<Texture> damaged = cache.addImage("damaged.png");
+    runFrame();
+    EXPECT_EQ(received, (std::vector<std::string>{"/assets/res/a.png"}))
+        << "a picture that did not decode has nothing to hand over";
+    EXPECT_FALSE(drawn->hasPixels());
+    EXPECT_EQ(damaged->getContent(), Texture::Content::Failed);
+
+    // Preloaded, its pixels wait for the first picture that shows it.
+    RefPtr<Texture> preloaded = cache.getTextureForKey("b.png");
+    ASSERT_TRUE(preloaded);
+    EXPECT_EQ(preloaded->getContent(), Texture::Content::Unloaded);
+    cache.wantPixels(*preloaded);
+    runFrame();
+    cache.setPixelReceiver(nullptr);
+    EXPECT_EQ(received.back(), "/assets/res/b.png");
+}
+
+TEST_F(TextureCacheTest, LetsGoOfWhatNothingElseHolds) {
+    cache.setKeepPixels(true);
+    cache.setLoadingHeld(true);
+    RefPtr<Texture> inUse = cache.addImage("a.png");
+    auto frame = make<SpriteFrame>("b-frame", cache.addImage("b.png"), Rect{0, 0, 2, 5}, false,
+                                   Vec2{}, Size(2, 5));
+    cache.addImage("c.png");  // nothing holds it but its load, held back
+    cache.waitUntilIdle();
+    cache.removeUnusedTextures();
+    for (const char* held : {"a.png", "b.png", "c.png"})
+        EXPECT_TRUE(cache.getTextureForKey(held)) << held;
+
+    cache.setLoadingHeld(false);
+    runFrame();
+    cache.removeUnusedTextures();
+    EXPECT_TRUE(cache.getTextureForKey("a.png")) << "held by its user";
+    EXPECT_TRUE(cache.getTextureForKey("b.png")) << "held by a sprite frame";
+    EXPECT_FALSE(cache.getTextureForKey("c.png")) << "its load is over";
+    EXPECT_EQ(inUse->getPixels(), solidPixels(4, 3));
+
+    // Only a frame shows the atlas: its pixels go until something draws it.
+    const RefPtr<Texture>& atlas = frame->getTexture();
+    EXPECT_EQ(atlas->getContent(), Texture::Content::Unloaded);
+    EXPECT_FALSE(atlas->hasPixels());
+    cache.waitForPixels(*atlas);
+    EXPECT_EQ(atlas->getPixels(), solidPixels(2, 5)) << "decoded again, the same";
 }
 
 TEST_F(TextureCacheTest, RemovedTexturesAreLoadedAfresh) {

@@ -41,8 +41,6 @@ namespace fs = std::filesystem;
 
 // The one finger the mouse stands for.
 constexpr int kMouseTouch = 1;
-// Moves of a scripted drag, one a frame at most.
-constexpr int kDragSteps = 10;
 // The window takes at most this part of the display.
 constexpr float kLargestWindowPart = 0.9f;
 // What an offscreen run without a script does: let the app start, then look.
@@ -553,45 +551,19 @@ class Session {
         }
         // The first frame shows the first scene.
         runFrames(1);
-        Size screen = options_.screen;
-        for (const TourStep& step : steps) {
-            if (finished())
-                break;
-            switch (step.kind) {
-                case TourStep::Kind::Wait:
-                    runFrames(framesFor(step.seconds));
-                    break;
-                case TourStep::Kind::Tap:
-                    touchBegan(step.from(screen));
-                    runFrames(1);
-                    touchEnded(step.from(screen));
-                    runFrames(1);
-                    break;
-                case TourStep::Kind::Drag: {
-                    Vec2 from = step.from(screen), to = step.to(screen);
-                    int moves = std::max(1, std::min(kDragSteps, framesFor(step.seconds)));
-                    touchBegan(from);
-                    runFrames(1);
-                    for (int i = 1; i <= moves; ++i) {
-                        touchMoved(from + (to - from) * (static_cast<float>(i) / moves));
-                        runFrames(std::max(1, framesFor(step.seconds) / moves));
-                    }
-                    touchEnded(to);
-                    runFrames(1);
-                    break;
-                }
-                case TourStep::Kind::Key:
-                    Director::instance().queueKeyPressed(step.key);
-                    runFrames(1);
-                    Director::instance().queueKeyReleased(step.key);
-                    runFrames(1);
-                    break;
-                case TourStep::Kind::Shot:
-                    if (!saveScreenshot(step.name))
-                        return 1;
-                    break;
-            }
-        }
+        TourPlayback playback;
+        playback.screen = options_.screen;
+        playback.framesFor = [this](double seconds) { return framesFor(seconds); };
+        playback.runFrames = [this](int frames) { runFrames(frames); };
+        playback.touchBegan = [this](Vec2 point) { touchBegan(point); };
+        playback.touchMoved = [this](Vec2 point) { touchMoved(point); };
+        playback.touchEnded = [this](Vec2 point) { touchEnded(point); };
+        playback.keyPressed = [](KeyCode key) { Director::instance().queueKeyPressed(key); };
+        playback.keyReleased = [](KeyCode key) { Director::instance().queueKeyReleased(key); };
+        playback.shot = [this](const std::string& name) { return saveScreenshot(name); };
+        playback.finished = [this] { return finished(); };
+        if (!playTour(steps, playback))
+            return 1;
         if (host_->quitRequested())
             std::cout << "the app quit" << std::endl;
         return 0;

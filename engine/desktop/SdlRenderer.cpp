@@ -6,11 +6,14 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <string_view>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
+#include "engine/assets/TextureCache.h"
 #include "engine/desktop/ScreenFit.h"
 #include "engine/nodes/Button.h"
 #include "engine/nodes/ColorLayer.h"
@@ -112,13 +115,31 @@ uint32_t packed(Color4 c) {
     return (uint32_t{c.r} << 24) | (uint32_t{c.g} << 16) | (uint32_t{c.b} << 8) | c.a;
 }
 
+struct PictureUpload;
+
+// The pictures a renderer has made textures of and that are still alive.
+struct Uploads {
+    std::unordered_set<PictureUpload*> live;
+};
+
+// A picture's texture in the renderer, owned by the picture: it goes when the
+// picture goes. A renderer that goes first frees its textures and leaves the
+// uploads empty.
+struct PictureUpload : TextureUpload {
+    std::shared_ptr<Uploads> owner;
+    SDL_Texture* sdl = nullptr;
+
+    ~PictureUpload() override {
+        if (sdl == nullptr)
+            return;
+        SDL_DestroyTexture(sdl);
+        owner->live.erase(this);
+    }
+};
+
 }  // namespace
 
 struct SdlRenderer::Impl {
-    struct PictureEntry {
-        RefPtr<Texture> texture;  // held so that its address is never reused while cached
-        SDL_Texture* sdl = nullptr;
-    };
     struct TextEntry {
         SDL_Texture* sdl = nullptr;
         int width = 0;
@@ -132,15 +153,17 @@ struct SdlRenderer::Impl {
     float pixelScale = 1;
     Rect viewport;  // the output pixels the screen covers
     uint64_t frame = 0;
-    std::unordered_map<const Texture*, PictureEntry> pictures;
+    std::shared_ptr<Uploads> uploads = std::make_shared<Uploads>();
     std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts;
     std::unordered_map<TextKey, TextEntry, TextKeyHash> texts;
 
     Impl(SdlRenderer& owner, SDL_Renderer* target) : owner(owner), target(target) {}
 
     ~Impl() {
-        for (auto& [key, entry] : pictures)
-            SDL_DestroyTexture(entry.sdl);
+        for (PictureUpload* upload : uploads->live) {
+            SDL_DestroyTexture(upload->sdl);
+            upload->sdl = nullptr;
+        }
         for (auto& [key, entry] : texts)
             SDL_DestroyTexture(entry.sdl);
         for (auto& [key, font] : fonts) {
@@ -308,37 +331,40 @@ struct SdlRenderer::Impl {
 
     // --- Pictures -----------------------------------------------------------------
 
-    // The picture's texture, made from its pixels the first time it is
-    // drawn; none for a picture without pixels. Nothing reads the pixels
-    // after that, so they are let go: the texture is their one copy.
+    // The picture's texture, made from its pixels when they arrive or else
+    // the first time it is drawn; none for a picture without pixels. A
+    // picture whose pixels are still to come is waited for: a scene is never
+    // drawn without a picture that is only late.
     SDL_Texture* pictureTexture(const RefPtr<Texture>& texture) {
-        auto found = pictures.find(texture.get());
-        if (found != pictures.end())
-            return found->second.sdl;
-        if (!texture->hasPixels())
+        Texture::Content content = texture->getContent();
+        if (content == Texture::Content::Unloaded || content == Texture::Content::Loading)
+            TextureCache::instance().waitForPixels(*texture);
+        auto* made = dynamic_cast<PictureUpload*>(texture->getUpload());
+        if (made != nullptr && made->owner == uploads)
+            return made->sdl;
+        return upload(*texture);
+    }
+
+    // Nothing reads the pixels once the texture is made, so they are let go:
+    // the texture is their one copy.
+    SDL_Texture* upload(Texture& texture) {
+        if (!texture.hasPixels())
             return nullptr;
         SDL_Texture* sdl =
             SDL_CreateTexture(target, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                              texture->getPixelWidth(), texture->getPixelHeight());
-        if (sdl != nullptr) {
-            SDL_UpdateTexture(sdl, nullptr, texture->getPixels().data(),
-                              texture->getPixelWidth() * 4);
-            SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(sdl, SDL_ScaleModeLinear);
-            texture->releasePixels();
-        }
-        pictures[texture.get()] = {texture, sdl};
+                              texture.getPixelWidth(), texture.getPixelHeight());
+        if (sdl == nullptr)
+            return nullptr;
+        SDL_UpdateTexture(sdl, nullptr, texture.getPixels().data(), texture.getPixelWidth() * 4);
+        SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(sdl, SDL_ScaleModeLinear);
+        auto made = std::make_unique<PictureUpload>();
+        made->owner = uploads;
+        made->sdl = sdl;
+        uploads->live.insert(made.get());
+        texture.setUpload(std::move(made));
+        texture.releasePixels();
         return sdl;
-    }
-
-    // Textures that nothing but this renderer holds any more are let go.
-    void dropUnusedPictures() {
-        std::erase_if(pictures, [](auto& entry) {
-            if (entry.second.texture->referenceCount() > 1)
-                return false;
-            SDL_DestroyTexture(entry.second.sdl);
-            return true;
-        });
     }
 
     void drawSprite(const Sprite& sprite, const Transform& t, Color3 color, uint8_t opacity) {
@@ -737,9 +763,13 @@ struct SdlRenderer::Impl {
 
 SdlRenderer::SdlRenderer(SDL_Renderer* target) : impl_(std::make_unique<Impl>(*this, target)) {
     TTF_Init();
+    // Decoded pixels become textures at once, never waiting beside them for
+    // a first drawing.
+    TextureCache::instance().setPixelReceiver([this](Texture& texture) { impl_->upload(texture); });
 }
 
 SdlRenderer::~SdlRenderer() {
+    TextureCache::instance().setPixelReceiver(nullptr);
     impl_.reset();
     TTF_Quit();
 }
@@ -765,7 +795,6 @@ void SdlRenderer::drawFrame(Director& director) {
                  {0, 0, 0, static_cast<uint8_t>(std::lround(cover * 255))});
     }
     impl_->dropUnusedTexts();
-    impl_->dropUnusedPictures();
 }
 
 void SdlRenderer::fillRect(Rect points, Color4 color) {

@@ -178,6 +178,41 @@ TEST_F(SdlRendererTest, ADrawnPictureLetsGoOfItsPixelsAndKeepsDrawing) {
     EXPECT_TRUE(near(at({200, 60}), kBlue)) << describe(at({200, 60}));
 }
 
+// A picture file read through the cache, decoded on its loading thread.
+class SdlRendererLoadingTest : public SdlRendererTest {
+  protected:
+    SdlRendererLoadingTest() {
+        FileUtils::instance().setAssetRoot("/assets");
+        FileUtils::instance().addMemoryFile("red.png", testing::solidPng(20, 20, 255, 0, 0));
+    }
+};
+
+TEST_F(SdlRendererLoadingTest, DecodedPixelsBecomeTheRenderersTextureBeforeAnyDrawing) {
+    RefPtr<Texture> texture = TextureCache::instance().addImage("red.png");
+    TextureCache::instance().waitUntilIdle();
+    harness_.advanceFrames(1);
+    EXPECT_FALSE(texture->isLoading());
+    EXPECT_FALSE(texture->hasPixels()) << "never kept beside the renderer's copy";
+
+    show([&](Scene& scene) {
+        auto sprite = Sprite::createWithTexture(texture);
+        sprite->setPosition(100, 60);
+        scene.addChild(sprite);
+    });
+    EXPECT_TRUE(near(at({100, 60}), kRed)) << describe(at({100, 60}));
+}
+
+TEST_F(SdlRendererLoadingTest, APictureStillLoadingIsWaitedForWhenDrawn) {
+    TextureCache::instance().setLoadingHeld(true);
+    show([](Scene& scene) {
+        auto sprite = Sprite::create("red.png");
+        sprite->setPosition(100, 60);
+        scene.addChild(sprite);
+    });
+    EXPECT_TRUE(near(at({100, 60}), kRed)) << describe(at({100, 60}));
+    TextureCache::instance().setLoadingHeld(false);
+}
+
 TEST(SdlRendererLargeTest, ScreenSizedPictureFillsAScreenSizedOutput) {
     // Large enough to overflow the software renderer's triangles if drawn whole.
     testing::Harness harness({1280, 720});

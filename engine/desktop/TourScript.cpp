@@ -1,5 +1,6 @@
 #include "engine/desktop/TourScript.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <sstream>
@@ -143,6 +144,50 @@ std::vector<std::string> TourScript::keyNames() {
     for (const KeyName& k : kKeys)
         names.push_back(k.name);
     return names;
+}
+
+bool playTour(const std::vector<TourStep>& steps, const TourPlayback& playback) {
+    const Size screen = playback.screen;
+    for (const TourStep& step : steps) {
+        if (playback.finished())
+            break;
+        switch (step.kind) {
+            case TourStep::Kind::Wait:
+                playback.runFrames(playback.framesFor(step.seconds));
+                break;
+            case TourStep::Kind::Tap:
+                playback.touchBegan(step.from(screen));
+                playback.runFrames(1);
+                playback.touchEnded(step.from(screen));
+                playback.runFrames(1);
+                break;
+            case TourStep::Kind::Drag: {
+                Vec2 from = step.from(screen), to = step.to(screen);
+                const int frames = playback.framesFor(step.seconds);
+                const int moves = std::max(1, std::min(TourPlayback::kDragSteps, frames));
+                playback.touchBegan(from);
+                playback.runFrames(1);
+                for (int i = 1; i <= moves; ++i) {
+                    playback.touchMoved(from + (to - from) * (static_cast<float>(i) / moves));
+                    playback.runFrames(std::max(1, frames / moves));
+                }
+                playback.touchEnded(to);
+                playback.runFrames(1);
+                break;
+            }
+            case TourStep::Kind::Key:
+                playback.keyPressed(step.key);
+                playback.runFrames(1);
+                playback.keyReleased(step.key);
+                playback.runFrames(1);
+                break;
+            case TourStep::Kind::Shot:
+                if (!playback.shot(step.name))
+                    return false;
+                break;
+        }
+    }
+    return true;
 }
 
 }  // namespace engine::desktop

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,5 +49,31 @@ class TourScript {
     // The names a "key" step takes.
     static std::vector<std::string> keyNames();
 };
+
+// What a run does for the steps of a script it plays.
+struct TourPlayback {
+    // Moves of a drag, one a frame at most.
+    static constexpr int kDragSteps = 10;
+
+    Size screen;
+    // The frames that many seconds take.
+    std::function<int(double seconds)> framesFor;
+    std::function<void(int frames)> runFrames;
+    std::function<void(Vec2)> touchBegan;
+    std::function<void(Vec2)> touchMoved;
+    std::function<void(Vec2)> touchEnded;
+    std::function<void(KeyCode)> keyPressed;
+    std::function<void(KeyCode)> keyReleased;
+    // Takes the named screenshot; false when it cannot.
+    std::function<bool(const std::string& name)> shot;
+    // True once the run is over: the steps left are not played.
+    std::function<bool()> finished;
+};
+
+// Plays steps one after another: a tap is a press, a frame, a release and a
+// frame; a drag presses, moves in up to kDragSteps steps spread over its
+// time, and releases; a key is pressed for one frame. Answers false when a
+// screenshot could not be taken, which ends the playing.
+bool playTour(const std::vector<TourStep>& steps, const TourPlayback& playback);
 
 }  // namespace engine::desktop

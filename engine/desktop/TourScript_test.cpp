@@ -4,6 +4,8 @@
 
 #include <fstream>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace engine::desktop {
 namespace {
@@ -92,6 +94,59 @@ TEST(TourScriptTest, DocumentedExampleUsesEveryStepAndKey) {
             << "the example presses " << name;
         EXPECT_NE(page.find("`" + name + "`"), std::string::npos) << "the page explains " << name;
     }
+}
+
+// What a played script asks of its run, in order.
+std::vector<std::string> played(const std::string& script, int shotsThatWork = 99) {
+    std::vector<std::string> events;
+    auto point = [](const char* what, Vec2 p) {
+        return std::string(what) + " " + std::to_string(static_cast<int>(p.x)) + "," +
+               std::to_string(static_cast<int>(p.y));
+    };
+    TourPlayback playback;
+    playback.screen = kScreen;
+    playback.framesFor = [](double seconds) { return static_cast<int>(seconds * 10); };
+    playback.runFrames = [&](int frames) { events.push_back("frames " + std::to_string(frames)); };
+    playback.touchBegan = [&](Vec2 p) { events.push_back(point("began", p)); };
+    playback.touchMoved = [&](Vec2 p) { events.push_back(point("moved", p)); };
+    playback.touchEnded = [&](Vec2 p) { events.push_back(point("ended", p)); };
+    playback.keyPressed = [&](KeyCode) { events.push_back("key pressed"); };
+    playback.keyReleased = [&](KeyCode) { events.push_back("key released"); };
+    playback.shot = [&](const std::string& name) {
+        events.push_back("shot " + name);
+        return shotsThatWork-- > 0;
+    };
+    playback.finished = [&] { return !events.empty() && events.back() == "shot quit"; };
+    auto parsed = TourScript::parse(script);
+    EXPECT_TRUE(parsed.steps) << parsed.error;
+    if (!playTour(*parsed.steps, playback))
+        events.push_back("failed");
+    return events;
+}
+
+TEST(TourPlaybackTest, PlaysEachStepAsAChildWould) {
+    struct Case {
+        const char* script;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {"wait 1.5", {"frames 15"}},
+        {"tap 50% 100", {"began 500,100", "frames 1", "ended 500,100", "frames 1"}},
+        {"drag 0 0 90 0 0.3",
+         {"began 0,0", "frames 1", "moved 30,0", "frames 1", "moved 60,0", "frames 1", "moved 90,0",
+          "frames 1", "ended 90,0", "frames 1"}},
+        {"drag 0 0 10 0 0",
+         {"began 0,0", "frames 1", "moved 10,0", "frames 1", "ended 10,0", "frames 1"}},
+        {"key back", {"key pressed", "frames 1", "key released", "frames 1"}},
+        {"shot quit\nwait 1", {"shot quit"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(played(c.script), c.events) << c.script;
+}
+
+TEST(TourPlaybackTest, AScreenshotThatFailsEndsThePlaying) {
+    EXPECT_EQ(played("shot a\nshot b\nwait 1", 1),
+              (std::vector<std::string>{"shot a", "shot b", "failed"}));
 }
 
 }  // namespace

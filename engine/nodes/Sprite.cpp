@@ -55,6 +55,7 @@ void Sprite::setTexture(RefPtr<Texture> texture) {
     missing_ = texture == nullptr;
     texture_ = std::move(texture);
     if (texture_) {
+        TextureCache::instance().wantPixels(*texture_);
         pictureName_ = texture_->getKey();
         setContentSize(texture_->getContentSize());
     }
@@ -66,6 +67,8 @@ void Sprite::setSpriteFrame(RefPtr<SpriteFrame> frame) {
     missing_ = false;
     pictureName_ = frame->getName();
     texture_ = frame->getTexture();
+    if (texture_)
+        TextureCache::instance().wantPixels(*texture_);
     setContentSize(frame->getContentSize());
     frame_ = std::move(frame);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/assets/TextureCache.h"
 #include "engine/base/MainThread.h"
 #include "engine/scene/Renderer.h"
 
@@ -160,11 +161,21 @@ void Director::deliverInput() {
     }
 }
 
-void Director::advanceScenes(double dt) {
+void Director::advanceScenes(double dt, bool picturesLate) {
     if (outgoing_) {
-        fadeElapsed_ += dt;
-        if (fadeElapsed_ + kTimeEpsilon >= fadeLength_)
+        const double middle = fadeLength_ / 2;
+        // The incoming scene shows from the middle of the fade, and never
+        // before its pictures are in: until then the screen stays black, held
+        // a moment before the middle, still on the outgoing side.
+        const double held = middle - kTimeEpsilon;
+        if (picturesLate && fadeElapsed_ < middle)
+            fadeElapsed_ = std::min(fadeElapsed_ + dt, held);
+        else
+            fadeElapsed_ += dt;
+        if (fadeElapsed_ + kTimeEpsilon >= fadeLength_) {
             endScene(outgoing_);
+            TextureCache::instance().removeUnusedTextures();
+        }
     }
     if (!pending_ || outgoing_)
         return;
@@ -177,11 +188,14 @@ void Director::advanceScenes(double dt) {
         outgoing_->setPausedRecursive(true);
         fadeLength_ = pendingFade_;
         fadeElapsed_ = 0;
-    } else {
-        endScene(running_);
+        running_ = std::move(incoming);
+        running_->onEnter();
+        return;
     }
+    endScene(running_);
     running_ = std::move(incoming);
     running_->onEnter();
+    TextureCache::instance().removeUnusedTextures();
 }
 
 void Director::step() {
@@ -192,9 +206,13 @@ void Director::step() {
     actions_.beginFrame(frame_);
     deliverInput();
     runMainThreadTasks();
+    // Counted before the updates, so that a run that waits for loading
+    // between frames never sees a fade held; the renderer waits for what the
+    // updates ask for.
+    const bool picturesLate = TextureCache::instance().isLoadingPictures();
     scheduler_.tick(interval_);
     actions_.tick(interval_);
-    advanceScenes(interval_);
+    advanceScenes(interval_, picturesLate);
     totalTime_ += interval_;
     if (renderer_)
         renderer_->drawFrame(*this);

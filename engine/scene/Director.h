@@ -48,7 +48,10 @@ class Director {
     void runWithScene(RefPtr<Scene> scene);
     // Asks for the scene to be replaced at the end of the frame, through a fade
     // of the given length (0: no fade). The latest request wins: a scene it
-    // supersedes is never shown and is dropped like one refused above.
+    // supersedes is never shown and is dropped like one refused above. While
+    // pictures are still loading, the fade holds at black before its middle.
+    // Once the outgoing scene is freed, the textures nothing holds any more
+    // leave the texture cache.
     void replaceScene(RefPtr<Scene> scene, float fadeSeconds = 0);
     // The scene whose clock runs: during a fade, the incoming one.
     Scene* getRunningScene() const { return running_.get(); }
@@ -95,7 +98,7 @@ class Director {
     };
     void queue(InputEvent e);
     void deliverInput();
-    void advanceScenes(double dt);
+    void advanceScenes(double dt, bool picturesLate);
     void endScene(RefPtr<Scene>& scene);
     void dropScene(RefPtr<Scene>& scene);
 

@@ -2,10 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/assets/TextureCache.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/testing/Harness.h"
+#include "engine/testing/TestPng.h"
 
 namespace engine {
 namespace {
@@ -198,6 +206,78 @@ TEST_F(Scenes, StoppedAnimationRunsNoFrames) {
     director.startAnimation();
     harness.advanceFrames(5);
     EXPECT_EQ(scene->frames, 5);
+}
+
+// Scenes whose pictures are decoded on the loading thread, as on the desktop.
+class PictureScenes : public Scenes {
+  protected:
+    static constexpr float kFade = 0.5f;
+
+    PictureScenes() {
+        FileUtils::instance().setAssetRoot("/assets");
+        FileUtils::instance().addMemoryFile("left.png", testing::solidPng(3, 2, 10, 20, 30));
+        FileUtils::instance().addMemoryFile("next.png", testing::solidPng(5, 4));
+        cache.setKeepPixels(true);
+    }
+    ~PictureScenes() override { cache.reset(); }
+
+    static RefPtr<Scene> sceneShowing(const std::string& picture) {
+        auto scene = Scene::create();
+        scene->addChild(Sprite::create(picture));
+        return scene;
+    }
+    static const RefPtr<Texture>& pictureOf(Scene* scene) {
+        return static_cast<Sprite*>(scene->getChildren().front().get())->getTexture();
+    }
+    // Frames as a run that waits for loading between them plays them.
+    void advanceWaiting(double seconds) {
+        for (int frame = 0; frame < std::lround(seconds * 60); ++frame) {
+            cache.waitUntilIdle();
+            harness.advanceFrames(1);
+        }
+    }
+
+    TextureCache& cache = TextureCache::instance();
+};
+
+TEST_F(PictureScenes, APictureOfASceneLeftBehindLeavesAndComesBackTheSame) {
+    harness.runScene(sceneShowing("left.png"));
+    advanceWaiting(0.1);
+    const std::vector<uint8_t> shown = pictureOf(director.getRunningScene())->getPixels();
+    ASSERT_FALSE(shown.empty());
+
+    director.replaceScene(sceneShowing("next.png"), kFade);
+    advanceWaiting(kFade / 2);
+    EXPECT_TRUE(cache.getTextureForKey("left.png")) << "still shown by the fade";
+    advanceWaiting(kFade);
+    ASSERT_FALSE(director.isInTransition());
+    EXPECT_FALSE(cache.getTextureForKey("left.png"));
+    EXPECT_TRUE(cache.getTextureForKey("next.png")) << "the running scene's stays";
+
+    director.replaceScene(sceneShowing("left.png"), kFade);
+    harness.advanceFrames(1);
+    const RefPtr<Texture>& back = pictureOf(director.getRunningScene());
+    EXPECT_TRUE(back->isLoading()) << "decoded again";
+    EXPECT_EQ(back->getContentSize(), Size(3, 2)) << "its size at once";
+    advanceWaiting(kFade);
+    EXPECT_EQ(back->getPixels(), shown);
+    EXPECT_FALSE(cache.getTextureForKey("next.png"));
+}
+
+TEST_F(PictureScenes, FadeHoldsAtBlackUntilTheIncomingPicturesAreIn) {
+    harness.runScene(Scene::create());
+    cache.setLoadingHeld(true);
+    director.replaceScene(sceneShowing("next.png"), kFade);
+    harness.advanceSeconds(2 * kFade);
+    ASSERT_TRUE(director.isInTransition());
+    EXPECT_LT(director.fadeProgress(), 0.5f) << "the incoming scene is not shown";
+    EXPECT_EQ(std::lround(director.fadeCover() * 255), 255) << "black";
+
+    cache.setLoadingHeld(false);
+    advanceWaiting(1.0 / 60);
+    EXPECT_FALSE(pictureOf(director.getRunningScene())->isLoading());
+    harness.advanceSeconds(kFade / 2);
+    EXPECT_FALSE(director.isInTransition()) << "the rest of the fade as ever";
 }
 
 }  // namespace

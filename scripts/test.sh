@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the project and runs the whole test suite.
-# With a preset name as argument (sanitize, tsan) it builds and tests that preset instead.
+# With a preset name as argument (sanitize, tsan) it builds and tests that preset instead;
+# arm64 cross-builds for 64-bit ARM Linux and runs the suite under qemu-user.
 # TANDOREL_JOBS sets how many jobs run at once (default: the number of cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/jobs.sh
 preset="${1:-default}"
 bash scripts/install-deps.sh
+test_jobs="$jobs"
+if [ "$preset" = arm64 ]; then
+  bash scripts/install-arm64-deps.sh
+  # Emulated tests wait mostly on the emulator, not on a core of their own.
+  test_jobs="${TANDOREL_TEST_JOBS:-$((jobs * 2))}"
+fi
 cmake --preset "$preset" > /dev/null
 cmake --build --preset "$preset" -j "$jobs"
-ln -sf "build/$preset/compile_commands.json" compile_commands.json
-ctest --preset "$preset" -j "$jobs"
+[ "$preset" = arm64 ] || ln -sf "build/$preset/compile_commands.json" compile_commands.json
+ctest --preset "$preset" -j "$test_jobs"

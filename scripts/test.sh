@@ -8,13 +8,8 @@ cd "$(dirname "$0")/.."
 source scripts/jobs.sh
 preset="${1:-default}"
 bash scripts/install-deps.sh
-test_jobs="$jobs"
-if [ "$preset" = arm64 ]; then
-  bash scripts/install-arm64-deps.sh
-  # Emulated tests wait mostly on the emulator, not on a core of their own.
-  test_jobs="${TANDOREL_TEST_JOBS:-$((jobs * 2))}"
-fi
+[ "$preset" = arm64 ] && bash scripts/install-arm64-deps.sh
 cmake --preset "$preset" > /dev/null
 cmake --build --preset "$preset" -j "$jobs"
 [ "$preset" = arm64 ] || ln -sf "build/$preset/compile_commands.json" compile_commands.json
-ctest --preset "$preset" -j "$test_jobs"
+ctest --preset "$preset" -j "$jobs"

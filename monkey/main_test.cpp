@@ -34,7 +34,7 @@ Finished runMonkey(const std::vector<std::string>& arguments) {
     fs::path folder = mkdtemp(pattern.data()) ? fs::path(pattern) : fs::temp_directory_path();
     std::string outPath = (folder / "out").string(), errPath = (folder / "err").string();
 
-    std::vector<std::string> words{MONKEY_PROGRAM};
+    std::vector<std::string> words{MONKEY_COMMAND};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& word : words)
@@ -50,7 +50,7 @@ Finished runMonkey(const std::vector<std::string>& arguments) {
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t child = 0;
     Finished finished;
-    if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+    if (posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
         int status = 0;
         waitpid(child, &status, 0);
         finished.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

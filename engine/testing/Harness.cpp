@@ -75,10 +75,25 @@ Harness::Harness(Size visibleSize, Rect safeArea) {
     start(visibleSize, safeArea);
 }
 
+namespace {
+
+// A fresh empty folder under the system's temporary folder; empty when none
+// can be made.
+std::string freshFolder(const std::string& name) {
+    std::string pattern = (std::filesystem::temp_directory_path() / (name + "-XXXXXX")).string();
+    return mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
+}
+
+}  // namespace
+
 void Harness::start(Size visibleSize, Rect safeArea) {
     markMainThread();
     Director::instance().reset();
     FileUtils::instance().reset();
+    // Relative names would otherwise resolve in the working folder, where a
+    // build's sample "res" may lie and hide the files a test lays out itself.
+    assetFolder_ = freshFolder("tandorel-assets");
+    FileUtils::instance().setAssetRoot(assetFolder_);
     TextureCache::instance().reset();
     SpriteFrameCache::instance().removeAll();
     MissingAssets::instance().clear();
@@ -90,10 +105,7 @@ void Harness::start(Size visibleSize, Rect safeArea) {
     random_->generator.seed(1);
     setRandomGenerator([state = random_] { return state->next(); });
 
-    namespace fs = std::filesystem;
-    std::string pattern = (fs::temp_directory_path() / "tandorel-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr)
-        dataFolder_ = pattern;
+    dataFolder_ = freshFolder("tandorel-test");
     KeyValueStore::instance().setDataFolder(dataFolder_);
     AudioEngine::instance().reset();
     AudioEngine::instance().setTimeSource([] { return Director::instance().getTotalTime(); });
@@ -110,9 +122,10 @@ Harness::~Harness() {
     AudioEngine::instance().reset();
     clearShownMessageBoxes();
     KeyValueStore::instance().setDataFolder("");
-    if (!dataFolder_.empty()) {
+    for (const std::string& folder : {dataFolder_, assetFolder_}) {
         std::error_code ignored;
-        std::filesystem::remove_all(dataFolder_, ignored);
+        if (!folder.empty())
+            std::filesystem::remove_all(folder, ignored);
     }
     setRandomGenerator(nullptr);
     setClockSource(nullptr);

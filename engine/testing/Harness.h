@@ -39,7 +39,9 @@ class FakeClock : public ClockSource {
 // Runs the engine headless for one test: a visible size and safe area, frames
 // on demand, touches and keys as a child would make them, and ways to find
 // what is on the screen. Each harness starts the engine from a clean state and
-// leaves it clean.
+// leaves it clean. Its asset root is an empty folder of its own, so that what
+// a test reads is what it lays out, in memory or in a folder it names, never
+// what lies in the working folder.
 class Harness {
   public:
     explicit Harness(Size visibleSize = {1280, 720});
@@ -121,6 +123,7 @@ class Harness {
     std::shared_ptr<RandomState> random_;
     std::function<void()> frameObserver_;
     std::string dataFolder_;
+    std::string assetFolder_;
     std::vector<std::string> hostClassPaths_;
     int nextTouchId_ = 1;
     int activeTouch_ = 0;

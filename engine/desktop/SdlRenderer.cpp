@@ -159,8 +159,6 @@ struct SdlRenderer::Impl {
     SDL_Rect clip{};  // the viewport in whole pixels
     int outputWidth = 0, outputHeight = 0;
     uint64_t frame = 0;
-    // While set, what comes before this node in drawing order is covered.
-    const Node* hiddenUntil = nullptr;
     std::unordered_map<const Texture*, PictureEntry> pictures;
     std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts;
     std::unordered_map<TextKey, TextEntry, TextKeyHash> texts;
@@ -1025,46 +1023,36 @@ struct SdlRenderer::Impl {
         }
     }
 
-    // Children below z 0, the node, then the other children. Nothing drawn
-    // before the screen's last opaque cover is drawn at all.
-    void drawNode(Node& node, const Transform& parent) {
+    // Calls visit(node, transform) for each visible node of the tree in
+    // drawing order: children below z 0, the node, then the other children.
+    template <class Visit>
+    static void inDrawingOrder(Node& node, const Transform& parent, const Visit& visit) {
         if (!node.isVisible())
             return;
         Transform t = parent * node.nodeToParentTransform();
         const auto& children = node.getChildren();
         size_t i = 0;
         for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
-            drawNode(*children[i], t);
-        if (&node == hiddenUntil)
-            hiddenUntil = nullptr;
-        if (hiddenUntil == nullptr)
-            drawContent(node, t);
+            inDrawingOrder(*children[i], t, visit);
+        visit(node, t);
         for (; i < children.size(); ++i)
-            drawNode(*children[i], t);
+            inDrawingOrder(*children[i], t, visit);
     }
 
-    // The tree drawn from its last opaque cover on.
+    // The tree drawn from the last node in drawing order whose opaque colour
+    // or picture fills the whole screen: nothing before it would be seen.
     void drawScreen(Node& root, const Transform& t) {
-        hiddenUntil = nullptr;
-        findCover(root, t, hiddenUntil);
-        drawNode(root, t);
-        hiddenUntil = nullptr;
-    }
-
-    // The last node in drawing order whose opaque colour fills the whole
-    // screen, walking the tree as drawNode does.
-    void findCover(Node& node, const Transform& parent, const Node*& cover) const {
-        if (!node.isVisible())
-            return;
-        Transform t = parent * node.nodeToParentTransform();
-        const auto& children = node.getChildren();
-        size_t i = 0;
-        for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
-            findCover(*children[i], t, cover);
-        if (coversScreen(node, t))
-            cover = &node;
-        for (; i < children.size(); ++i)
-            findCover(*children[i], t, cover);
+        const Node* cover = nullptr;
+        inDrawingOrder(root, t, [&](Node& node, const Transform& at) {
+            if (coversScreen(node, at))
+                cover = &node;
+        });
+        inDrawingOrder(root, t, [&](Node& node, const Transform& at) {
+            if (&node == cover)
+                cover = nullptr;
+            if (cover == nullptr)
+                drawContent(node, at);
+        });
     }
 
     // True for an opaque colour layer or picture at full opacity that fills

@@ -72,6 +72,13 @@ class SdlRendererTest : public ::testing::Test {
         return scene;
     }
 
+    // A fresh director on the same screen and renderer, for the next case.
+    void startAgain() {
+        Director::instance().reset();
+        harness_.setScreen(kScreen, {0, 0, kScreen.width, kScreen.height});
+        Director::instance().setRenderer(&renderer_);
+    }
+
     // The colour drawn at a screen point (y up).
     Color4 at(Vec2 point) const {
         return surface_.pixel(static_cast<int>(point.x),
@@ -122,9 +129,7 @@ TEST_F(SdlRendererTest, SpriteMirrorsTurnsAndFadesItsPicture) {
     };
     auto halves = picture(40, 40, [](int x, int) { return x < 20 ? kRed : kBlue; });
     for (const Row& row : rows) {
-        Director::instance().reset();
-        harness_.setScreen(kScreen, {0, 0, kScreen.width, kScreen.height});
-        Director::instance().setRenderer(&renderer_);
+        startAgain();
         show([&](Scene& scene) {
             auto sprite = Sprite::createWithTexture(halves);
             sprite->setPosition(160, 90);
@@ -285,9 +290,7 @@ TEST_F(SdlRendererTest, GradientBlendsItsColoursAlongItsDirection) {
          {0, 0, 255, 128}, kWhite4},
     };
     for (const Row& row : rows) {
-        Director::instance().reset();
-        harness_.setScreen(kScreen, {0, 0, kScreen.width, kScreen.height});
-        Director::instance().setRenderer(&renderer_);
+        startAgain();
         show([&](Scene& scene) {
             scene.addChild(ColorLayer::create(row.under));
             auto layer = GradientLayer::create(row.start, row.end, row.direction);
@@ -381,9 +384,7 @@ TEST_F(SdlRendererTest, OnlyAnOpaqueCoverOfTheWholeScreenHidesWhatLiesBelow) {
          kBlue},
     };
     for (const Row& row : rows) {
-        Director::instance().reset();
-        harness_.setScreen(kScreen, {0, 0, kScreen.width, kScreen.height});
-        Director::instance().setRenderer(&renderer_);
+        startAgain();
         auto scene = show([&](Scene& scene) {
             auto square = ColorLayer::create(kBlue, {20, 20});
             square->setPosition(150, 80);
@@ -469,9 +470,7 @@ TEST_F(SdlRendererTest, PictureStretchedFarPastTheScreenShowsItsMiddle) {
         {"scaled by a negative y", false, false, {40, -30}, kGreen, kWhite4, kRed, kBlue},
     };
     for (const Row& row : rows) {
-        Director::instance().reset();
-        harness_.setScreen(kScreen, {0, 0, kScreen.width, kScreen.height});
-        Director::instance().setRenderer(&renderer_);
+        startAgain();
         show([&](Scene& scene) {
             auto sprite = Sprite::createWithTexture(quarters);
             sprite->setScale(row.scale.x, row.scale.y);

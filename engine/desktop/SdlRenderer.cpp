@@ -9,7 +9,6 @@
 #include <string_view>
 #include <tuple>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/desktop/ScreenFit.h"
@@ -112,26 +111,6 @@ struct TextKeyHash {
     }
 };
 
-// A picture scaled to one size, tinted and flipped or not, kept from frame
-// to frame.
-struct ScaledKey {
-    SDL_Texture* source;
-    int x, y, width, height;  // the part of the source
-    int scaledWidth, scaledHeight;
-    int flip;
-    uint32_t tint;
-    bool operator==(const ScaledKey&) const = default;
-};
-
-struct ScaledKeyHash {
-    size_t operator()(const ScaledKey& k) const {
-        size_t h = std::hash<const void*>()(k.source);
-        for (int part : {k.x, k.y, k.width, k.height, k.scaledWidth, k.scaledHeight, k.flip})
-            h = h * 31 + static_cast<size_t>(part);
-        return h * 31 + k.tint;
-    }
-};
-
 uint32_t packed(Color4 c) {
     return (uint32_t{c.r} << 24) | (uint32_t{c.g} << 16) | (uint32_t{c.b} << 8) | c.a;
 }
@@ -162,11 +141,6 @@ struct SdlRenderer::Impl {
     std::unordered_map<const Texture*, PictureEntry> pictures;
     std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts;
     std::unordered_map<TextKey, TextEntry, TextKeyHash> texts;
-    struct ScaledEntry {
-        SDL_Texture* sdl = nullptr;
-        uint64_t lastUsed = 0;
-    };
-    std::unordered_map<ScaledKey, ScaledEntry, ScaledKeyHash> scaled;
 
     Impl(SdlRenderer& owner, SDL_Renderer* target) : owner(owner), target(target) {}
 
@@ -175,10 +149,6 @@ struct SdlRenderer::Impl {
             SDL_DestroyTexture(entry.sdl);
         for (auto& [key, entry] : texts)
             SDL_DestroyTexture(entry.sdl);
-        for (auto& [key, entry] : scaled) {
-            if (entry.sdl != nullptr)
-                SDL_DestroyTexture(entry.sdl);
-        }
         for (auto& [key, font] : fonts) {
             if (font != nullptr)
                 TTF_CloseFont(font);
@@ -361,118 +331,11 @@ struct SdlRenderer::Impl {
         bool replaces = opaquePicture && c.a == 255 && mode == SDL_BLENDMODE_BLEND;
         if (replaces)
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-        else if (copyScaled(texture, source, destination, flip, mode))
-            return true;
         SDL_RenderCopyExF(target, texture, &source, &destination, 0, nullptr,
                           static_cast<SDL_RendererFlip>(flip));
         if (replaces)
             SDL_SetTextureBlendMode(texture, mode);
         return true;
-    }
-
-    // A picture blended at another size than its own, or tinted: the
-    // software renderer scales it into a temporary copy every frame, and
-    // blends a tinted picture pixel by pixel through its slowest path. A
-    // picture drawn so at the same size in two frames running is kept scaled,
-    // tinted and flipped, and only blended from then on; one whose size
-    // changes every frame (growing, shrinking) is at least tinted once, and
-    // scaled and blended without the tint each frame. The texture's colour
-    // and alpha must be set. Answers false, drawing nothing, where the
-    // renderer's own copy serves.
-    bool copyScaled(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& destination,
-                    int flip, SDL_BlendMode mode) {
-        // The whole pixels the renderer itself gives the destination.
-        int width = static_cast<int>(destination.w), height = static_cast<int>(destination.h);
-        Uint8 r = 255, g = 255, b = 255, a = 255;
-        SDL_GetTextureColorMod(texture, &r, &g, &b);
-        SDL_GetTextureAlphaMod(texture, &a);
-        bool tinted = r != 255 || g != 255 || b != 255;
-        bool resized = width != source.w || height != source.h;
-        if (mode != SDL_BLENDMODE_BLEND || width <= 0 || height <= 0 || !(tinted || resized) ||
-            static_cast<float>(width) * static_cast<float>(height) >
-                viewport.size.width * viewport.size.height)
-            return false;
-        uint32_t tint = (uint32_t{r} << 16) | (uint32_t{g} << 8) | b;
-        ScaledKey key{texture, source.x, source.y, source.w, source.h, width, height, flip, tint};
-        SDL_Texture* copy = preparedCopy(key, texture, source);
-        SDL_FRect at{destination.x, destination.y, static_cast<float>(width),
-                     static_cast<float>(height)};
-        if (copy != nullptr) {
-            SDL_SetTextureAlphaMod(copy, a);
-            SDL_RenderCopyF(target, copy, nullptr, &at);
-            return true;
-        }
-        if (!tinted)
-            return false;
-        ScaledKey unscaled{texture, source.x, source.y, source.w, source.h, source.w, source.h,
-                           SDL_FLIP_NONE, tint};
-        SDL_Texture* tintedCopy = preparedCopy(unscaled, texture, source, true);
-        if (tintedCopy == nullptr)
-            return false;
-        SDL_SetTextureAlphaMod(tintedCopy, a);
-        SDL_RenderCopyExF(target, tintedCopy, nullptr, &destination, 0, nullptr,
-                          static_cast<SDL_RendererFlip>(flip));
-        return true;
-    }
-
-    // The copy a key names; none yet when the key was not drawn in the
-    // frame before, unless it is wanted at once.
-    SDL_Texture* preparedCopy(const ScaledKey& key, SDL_Texture* texture, const SDL_Rect& source,
-                              bool atOnce = false) {
-        auto [found, added] = scaled.try_emplace(key, ScaledEntry{nullptr, frame});
-        ScaledEntry& entry = found->second;
-        bool seenBefore = !added && entry.lastUsed + 1 >= frame;
-        entry.lastUsed = frame;
-        if (entry.sdl == nullptr && (seenBefore || atOnce))
-            entry.sdl = scaledCopy(texture, source, key.scaledWidth, key.scaledHeight, key.flip);
-        return entry.sdl;
-    }
-
-    // The part of the picture scaled, tinted with its colour and flipped as
-    // asked, into a picture of its own, every pixel as the renderer makes it.
-    SDL_Texture* scaledCopy(SDL_Texture* texture, const SDL_Rect& source, int width, int height,
-                            int flip) {
-        SDL_Texture* copy = SDL_CreateTexture(target, SDL_PIXELFORMAT_RGBA32,
-                                              SDL_TEXTUREACCESS_TARGET, width, height);
-        if (copy == nullptr)
-            return nullptr;
-        SDL_Texture* drawingInto = SDL_GetRenderTarget(target);
-        Uint8 a = 255;
-        SDL_GetTextureAlphaMod(texture, &a);
-        bool made = SDL_SetRenderTarget(target, copy) == 0;
-        if (made) {
-            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-            SDL_SetTextureAlphaMod(texture, 255);
-            SDL_FRect whole{0, 0, static_cast<float>(width), static_cast<float>(height)};
-            made = SDL_RenderCopyExF(target, texture, &source, &whole, 0, nullptr,
-                                     static_cast<SDL_RendererFlip>(flip)) == 0;
-            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureAlphaMod(texture, a);
-        }
-        SDL_SetRenderTarget(target, drawingInto);
-        if (!made) {
-            SDL_DestroyTexture(copy);
-            return nullptr;
-        }
-        SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
-        return copy;
-    }
-
-    // Scaled copies not drawn in this frame or the one before, or of a
-    // picture or text let go, are let go.
-    void dropUnusedScaled() {
-        std::unordered_set<const SDL_Texture*> live;
-        for (const auto& [key, entry] : pictures)
-            live.insert(entry.sdl);
-        for (const auto& [key, entry] : texts)
-            live.insert(entry.sdl);
-        std::erase_if(scaled, [&](auto& entry) {
-            if (entry.second.lastUsed + 1 >= frame && live.contains(entry.first.source))
-                return false;
-            if (entry.second.sdl != nullptr)
-                SDL_DestroyTexture(entry.second.sdl);
-            return true;
-        });
     }
 
     // A rectangle of output pixels filled with one colour. An opaque colour
@@ -1114,7 +977,6 @@ void SdlRenderer::drawFrame(Director& director) {
     }
     impl_->dropUnusedTexts();
     impl_->dropUnusedPictures();
-    impl_->dropUnusedScaled();
 }
 
 void SdlRenderer::fillRect(Rect points, Color4 color) {

@@ -1,9 +1,10 @@
 // Every scene of the app on the sample asset folder, headless: how long it
 // takes to build, cold (its pictures, atlases and fonts not yet loaded, the
-// shared art the splash loads already there) and warm (everything loaded by
-// an earlier build), and its worst and median frame while a child plays it:
-// pictures dragged onto pictures (or onto themselves: a tap), from a fixed seed, for ten
-// seconds or until the scene leads elsewhere.
+// shared art the splash loads already there) and warm (the fastest of several
+// builds after one that loaded everything), and its worst and median frame
+// while a child plays it: pictures dragged onto pictures (or onto themselves:
+// a tap), from a fixed seed, for ten seconds or until the scene leads
+// elsewhere. The frames that handle the touches are timed with the others.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -29,6 +30,8 @@ constexpr double kPlaySeconds = 10;
 // A child's moves during the play: a drag of this many frames, then a pause.
 constexpr int kDragFrames = 12;
 constexpr int kPauseFrames = 18;
+// Warm builds timed after the one that loads what the scene needs.
+constexpr int kWarmBuilds = 10;
 
 using tandorel::bench::BootedApp;
 using tandorel::bench::SceneEntry;
@@ -46,19 +49,36 @@ double secondsOf(const std::function<void()>& work) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void BuildScene(benchmark::State& state, const SceneEntry& entry, bool cold) {
+// Seconds one build of the scene takes.
+double buildOnce(const SceneEntry& entry) {
+    RefPtr<Scene> scene;
+    double seconds = secondsOf([&] { scene = entry.create(); });
+    // Never shown: its actions and timers are stopped as the director
+    // stops those of a scene it ends, so that they do not pile up.
+    scene->cleanup();
+    return seconds;
+}
+
+void BuildSceneCold(benchmark::State& state, const SceneEntry& entry) {
     app();
     for (auto _ : state) {
-        if (cold)
-            BootedApp::makeCold();
-        RefPtr<Scene> scene;
-        state.SetIterationTime(secondsOf([&] { scene = entry.create(); }));
-        // Never shown: its actions and timers are stopped as the director
-        // stops those of a scene it ends, so that they do not pile up.
-        scene->cleanup();
-    }
-    if (cold)
         BootedApp::makeCold();
+        state.SetIterationTime(buildOnce(entry));
+    }
+    BootedApp::makeCold();
+}
+
+// The fastest of several builds once a first one has loaded everything: the
+// others carry the machine's other work, not the scene's.
+void BuildSceneWarm(benchmark::State& state, const SceneEntry& entry) {
+    app();
+    for (auto _ : state) {
+        buildOnce(entry);
+        double fastest = buildOnce(entry);
+        for (int i = 1; i < kWarmBuilds; ++i)
+            fastest = std::min(fastest, buildOnce(entry));
+        state.SetIterationTime(fastest);
+    }
 }
 
 // The scene the director shows; another one once the play has led elsewhere.
@@ -92,14 +112,13 @@ void PlayScene(benchmark::State& state, const SceneEntry& entry) {
                     engine::testing::Harness::screenCenter(pictures[random() % pictures.size()]);
                 Vec2 to =
                     engine::testing::Harness::screenCenter(pictures[random() % pictures.size()]);
-                harness.press(from);
-                frame();
+                // Each touch is handled in a frame of its own.
+                frames.push_back(secondsOf([&] { harness.press(from); }));
                 for (int step = 1; step <= kDragFrames && runningScene() == played; ++step) {
-                    harness.move(from + (to - from) * (static_cast<float>(step) / kDragFrames));
-                    frame();
+                    Vec2 at = from + (to - from) * (static_cast<float>(step) / kDragFrames);
+                    frames.push_back(secondsOf([&] { harness.move(at); }));
                 }
-                harness.release(to);
-                frame();
+                frames.push_back(secondsOf([&] { harness.release(to); }));
             }
             for (int i = 0; i < kPauseFrames && runningScene() == played; ++i)
                 frame();
@@ -123,16 +142,16 @@ int main(int argc, char** argv) {
     app();
     static const std::vector<SceneEntry> scenes = tandorel::bench::allScenes();
     for (const SceneEntry& entry : scenes) {
-        benchmark::RegisterBenchmark(("Build/" + entry.name + "/cold").c_str(), BuildScene, entry,
-                                     true)
+        benchmark::RegisterBenchmark(("Build/" + entry.name + "/cold").c_str(), BuildSceneCold,
+                                     entry)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
             ->Iterations(20);
-        benchmark::RegisterBenchmark(("Build/" + entry.name + "/warm").c_str(), BuildScene, entry,
-                                     false)
+        benchmark::RegisterBenchmark(("Build/" + entry.name + "/warm").c_str(), BuildSceneWarm,
+                                     entry)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(20);
+            ->Iterations(1);
     }
     for (const SceneEntry& entry : scenes) {
         benchmark::RegisterBenchmark(("Play/" + entry.name).c_str(), PlayScene, entry)

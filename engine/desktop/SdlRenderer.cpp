@@ -42,6 +42,9 @@ constexpr float kLargestTileProduct = 1 << 27;
 constexpr float kSmallestTile = 32;
 constexpr float kLargestTile = 512;
 constexpr int kMostTiles = 64;
+// A picture is copied through a temporary copy of its scaled size only while
+// that copy stays within this many times the picture's own pixels.
+constexpr float kLargestTemporaryGrowth = 4;
 // Text is rendered no larger than this many pixels high; beyond, it is stretched.
 constexpr int kLargestFontPixels = 512;
 
@@ -128,6 +131,7 @@ struct Uploads {
 struct PictureUpload : TextureUpload {
     std::shared_ptr<Uploads> owner;
     SDL_Texture* sdl = nullptr;
+    bool opaque = false;  // every pixel fully opaque
 
     ~PictureUpload() override {
         if (sdl == nullptr)
@@ -152,6 +156,8 @@ struct SdlRenderer::Impl {
     Transform toOutput;
     float pixelScale = 1;
     Rect viewport;  // the output pixels the screen covers
+    SDL_Rect clip{};  // the viewport in whole pixels
+    int outputWidth = 0, outputHeight = 0;
     uint64_t frame = 0;
     std::shared_ptr<Uploads> uploads = std::make_shared<Uploads>();
     std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts;
@@ -180,17 +186,19 @@ struct SdlRenderer::Impl {
         pixelScale = fit.scale();
         Rect v = fit.viewport();
         viewport = v;
-        SDL_Rect clip{static_cast<int>(std::lround(v.minX())),
-                      static_cast<int>(std::lround(v.minY())),
-                      static_cast<int>(std::lround(v.size.width)),
-                      static_cast<int>(std::lround(v.size.height))};
+        outputWidth = width;
+        outputHeight = height;
+        clip = {static_cast<int>(std::lround(v.minX())), static_cast<int>(std::lround(v.minY())),
+                static_cast<int>(std::lround(v.size.width)),
+                static_cast<int>(std::lround(v.size.height))};
         SDL_RenderSetClipRect(target, &clip);
     }
 
     // --- Primitives ---------------------------------------------------------------
 
+    // An opaque picture is one whose every pixel is fully opaque.
     void quad(SDL_Texture* texture, const Transform& t, Rect local, const SDL_FPoint uv[4],
-              const SDL_Color colors[4]) {
+              const SDL_Color colors[4], bool opaquePicture = false) {
         // Corners: top-left, top-right, bottom-left, bottom-right.
         Vec2 corners[4] = {{local.minX(), local.maxY()},
                            {local.maxX(), local.maxY()},
@@ -206,8 +214,26 @@ struct SdlRenderer::Impl {
         Rect extent = t.applyToRect(local);
         if (!extent.intersects(viewport))
             return;
-        if (copyUpright(texture, vertices))
+        // The software renderer scales a picture that reaches past the
+        // output's edges through a temporary copy of its whole scaled size,
+        // which an extreme screen makes larger than memory. Such a picture,
+        // when that copy would outgrow the picture by far, is cut to the
+        // screen here and drawn by its triangles.
+        bool pastEdges = texture != nullptr && !insideOutput(extent) &&
+                         extent.size.width * extent.size.height >
+                             kLargestTemporaryGrowth * pictureArea(texture);
+        if (!pastEdges && copyUpright(texture, vertices, opaquePicture))
             return;
+        if (pastEdges && isUpright(vertices)) {
+            cutToClip(vertices);
+            float minX = vertices[0].position.x, minY = vertices[0].position.y;
+            float maxX = minX, maxY = minY;
+            for (const SDL_Vertex& v : vertices) {
+                minX = std::min(minX, v.position.x), maxX = std::max(maxX, v.position.x);
+                minY = std::min(minY, v.position.y), maxY = std::max(maxY, v.position.y);
+            }
+            extent = {minX, minY, maxX - minX, maxY - minY};
+        }
         // The software renderer's triangles overflow its fixed-point sums when
         // a triangle's area times its texture's side grows large: a big quad
         // is drawn as tiles small enough for it.
@@ -240,17 +266,57 @@ struct SdlRenderer::Impl {
         }
     }
 
+    static bool same(float a, float b) { return std::abs(a - b) < 1e-3f; }
+
+    static float pictureArea(SDL_Texture* texture) {
+        int width = 0, height = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
+        return static_cast<float>(width) * static_cast<float>(height);
+    }
+
+    // True when the quad's edges run along the output's axes.
+    static bool isUpright(const SDL_Vertex v[4]) {
+        const SDL_FPoint &tl = v[0].position, &tr = v[1].position, &bl = v[2].position;
+        return same(tl.y, tr.y) && same(tl.x, bl.x) && same(v[3].position.x, tr.x) &&
+               same(v[3].position.y, bl.y);
+    }
+
+    // True when the software renderer copies a rectangle of this extent
+    // without a temporary copy: when it lies within the output, counted in
+    // whole pixels as the renderer counts it.
+    bool insideOutput(Rect extent) const {
+        int x = static_cast<int>(extent.minX()), y = static_cast<int>(extent.minY());
+        int w = static_cast<int>(extent.size.width), h = static_cast<int>(extent.size.height);
+        return x >= 0 && y >= 0 && x + w <= outputWidth && y + h <= outputHeight;
+    }
+
+    // Cuts an upright quad to the clip rectangle, its picture and colours
+    // with it.
+    void cutToClip(SDL_Vertex v[4]) const {
+        auto along = [](float from, float to, float at) {
+            return to == from ? 0.0f : std::clamp((at - from) / (to - from), 0.0f, 1.0f);
+        };
+        const SDL_FPoint &tl = v[0].position, &tr = v[1].position, &bl = v[2].position;
+        float sA = along(tl.x, tr.x, static_cast<float>(clip.x));
+        float sB = along(tl.x, tr.x, static_cast<float>(clip.x + clip.w));
+        float tA = along(tl.y, bl.y, static_cast<float>(clip.y));
+        float tB = along(tl.y, bl.y, static_cast<float>(clip.y + clip.h));
+        float s0 = std::min(sA, sB), s1 = std::max(sA, sB);
+        float t0 = std::min(tA, tB), t1 = std::max(tA, tB);
+        SDL_Vertex cut[4] = {between(v, s0, t0), between(v, s1, t0), between(v, s0, t1),
+                             between(v, s1, t1)};
+        std::copy(cut, cut + 4, v);
+    }
+
     // An upright quad of one colour whose picture is not turned is drawn as a
     // rectangle copy or fill, many times faster in the software renderer than
     // its triangles. Answers false, drawing nothing, for any other quad.
-    bool copyUpright(SDL_Texture* texture, const SDL_Vertex v[4]) {
-        auto same = [](float a, float b) { return std::abs(a - b) < 1e-3f; };
+    bool copyUpright(SDL_Texture* texture, const SDL_Vertex v[4], bool opaquePicture) {
         auto sameColor = [](SDL_Color a, SDL_Color b) {
             return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
         };
         const SDL_FPoint &tl = v[0].position, &tr = v[1].position, &bl = v[2].position;
-        bool upright = same(tl.y, tr.y) && same(tl.x, bl.x) && same(v[3].position.x, tr.x) &&
-                       same(v[3].position.y, bl.y);
+        bool upright = isUpright(v);
         bool oneColor = sameColor(v[0].color, v[1].color) && sameColor(v[0].color, v[2].color) &&
                         sameColor(v[0].color, v[3].color);
         const SDL_FPoint &uvTl = v[0].tex_coord, &uvTr = v[1].tex_coord, &uvBl = v[2].tex_coord;
@@ -263,8 +329,7 @@ struct SdlRenderer::Impl {
                               std::abs(bl.y - tl.y)};
         SDL_Color c = v[0].color;
         if (texture == nullptr) {
-            SDL_SetRenderDrawColor(target, c.r, c.g, c.b, c.a);
-            SDL_RenderFillRectF(target, &destination);
+            fillOutput(destination, c);
             return true;
         }
         int width = 0, height = 0;
@@ -282,9 +347,33 @@ struct SdlRenderer::Impl {
             flip |= SDL_FLIP_VERTICAL;
         SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(texture, c.a);
+        // An opaque picture drawn at full opacity replaces what lies below,
+        // as blending it would, at a fraction of the cost.
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        SDL_GetTextureBlendMode(texture, &mode);
+        bool replaces = opaquePicture && c.a == 255 && mode == SDL_BLENDMODE_BLEND;
+        if (replaces)
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
         SDL_RenderCopyExF(target, texture, &source, &destination, 0, nullptr,
                           static_cast<SDL_RendererFlip>(flip));
+        if (replaces)
+            SDL_SetTextureBlendMode(texture, mode);
         return true;
+    }
+
+    // A rectangle of output pixels filled with one colour. An opaque colour
+    // replaces what lies below, as blending it would, without the cost of
+    // blending each pixel.
+    void fillOutput(const SDL_FRect& rect, SDL_Color c) {
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        SDL_GetRenderDrawBlendMode(target, &mode);
+        bool replaces = c.a == 255 && mode == SDL_BLENDMODE_BLEND;
+        if (replaces)
+            SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(target, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(target, &rect);
+        if (replaces)
+            SDL_SetRenderDrawBlendMode(target, mode);
     }
 
     // The vertex at (s, t) of a quad, s from its left edge, t from its top,
@@ -361,6 +450,7 @@ struct SdlRenderer::Impl {
         auto made = std::make_unique<PictureUpload>();
         made->owner = uploads;
         made->sdl = sdl;
+        made->opaque = everyPixelOpaque(texture);
         uploads->live.insert(made.get());
         texture.setUpload(std::move(made));
         texture.releasePixels();
@@ -379,24 +469,19 @@ struct SdlRenderer::Impl {
         SDL_Texture* sdl = nullptr;
         if (texture->getPixelWidth() > 0 && texture->getPixelHeight() > 0)
             sdl = pictureTexture(texture);
+        const bool opaque = isOpaque(texture.get());
         if (sdl == nullptr) {
             if (!texture->hasPixels())
                 drawPlaceholder(t, content, sprite.getPictureName(), color, opacity);
             return;
         }
 
-        Rect rect{0, 0, static_cast<float>(texture->getPixelWidth()),
-                  static_cast<float>(texture->getPixelHeight())};
+        Rect rect = pictureRect(sprite);
         bool rotated = false;
-        Vec2 offset;
-        if (const auto& frame = sprite.getSpriteFrame()) {
-            rect = frame->getRect();
+        if (const auto& frame = sprite.getSpriteFrame())
             rotated = frame->isRotated();
-            offset = frame->getOffset();
-        }
         float w = rect.size.width, h = rect.size.height;
-        Vec2 centre{content.width / 2 + offset.x, content.height / 2 + offset.y};
-        Rect local{centre.x - w / 2, centre.y - h / 2, w, h};
+        Rect local = pictureBox(sprite);
 
         // The picture's own coordinates of each corner (x right, y down),
         // mirrored as asked, then where they lie in the texture.
@@ -418,7 +503,44 @@ struct SdlRenderer::Impl {
         }
         SDL_Color c = withOpacity(color, opacity);
         const SDL_Color colors[4] = {c, c, c, c};
-        quad(sdl, t, local, uv, colors);
+        quad(sdl, t, local, uv, colors, opaque);
+    }
+
+    // The part of its texture a sprite shows, in the texture's pixels.
+    static Rect pictureRect(const Sprite& sprite) {
+        if (const auto& frame = sprite.getSpriteFrame())
+            return frame->getRect();
+        const RefPtr<Texture>& texture = sprite.getTexture();
+        return {0, 0, static_cast<float>(texture->getPixelWidth()),
+                static_cast<float>(texture->getPixelHeight())};
+    }
+
+    // Where a sprite's picture lies in its own coordinates: centred in its
+    // content, moved by its frame's offset.
+    static Rect pictureBox(const Sprite& sprite) {
+        Size content = sprite.getContentSize();
+        Rect rect = pictureRect(sprite);
+        Vec2 offset;
+        if (const auto& frame = sprite.getSpriteFrame())
+            offset = frame->getOffset();
+        float w = rect.size.width, h = rect.size.height;
+        Vec2 centre{content.width / 2 + offset.x, content.height / 2 + offset.y};
+        return {centre.x - w / 2, centre.y - h / 2, w, h};
+    }
+
+    static bool everyPixelOpaque(const Texture& texture) {
+        const auto& pixels = texture.getPixels();
+        for (size_t i = 3; i < pixels.size(); i += 4) {
+            if (pixels[i] != 255)
+                return false;
+        }
+        return !pixels.empty();
+    }
+
+    // Known once the picture is in the renderer: until then it is blended.
+    bool isOpaque(const Texture* texture) const {
+        auto* made = dynamic_cast<const PictureUpload*>(texture->getUpload());
+        return made != nullptr && made->owner == uploads && made->opaque;
     }
 
     void drawPlaceholder(const Transform& t, Size box, const std::string& name, Color3 color,
@@ -662,13 +784,11 @@ struct SdlRenderer::Impl {
         Vec2 d = layer.getDirection();
         float length = d.length();
         d = length > 0 ? d / length : Vec2{0, -1};
-        // Each corner's place along the direction, 0 at the start edge, 1 at the end.
+        // Each point's place along the direction, 0 at the start edge, 1 at the end.
         float reach = (std::abs(d.x) * box.width + std::abs(d.y) * box.height) / 2;
-        Vec2 corners[4] = {{0, box.height}, {box.width, box.height}, {0, 0}, {box.width, 0}};
         Color4 a = layer.getStartColor(), b = layer.getEndColor();
-        SDL_Color colors[4];
-        for (int i = 0; i < 4; ++i) {
-            Vec2 p = corners[i] - Vec2{box.width / 2, box.height / 2};
+        auto colorAt = [&](Vec2 local) {
+            Vec2 p = local - Vec2{box.width / 2, box.height / 2};
             float f = reach > 0
                           ? std::clamp((p.x * d.x + p.y * d.y + reach) / (2 * reach), 0.0f, 1.0f)
                           : 0.0f;
@@ -676,9 +796,49 @@ struct SdlRenderer::Impl {
                 return static_cast<uint8_t>(std::lround(x + (y - x) * f));
             };
             Color4 c{mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b), mix(a.a, b.a)};
-            colors[i] = multiply(layer.getColor(), c, layer.getOpacity());
+            return multiply(layer.getColor(), c, layer.getOpacity());
+        };
+        if (box.width <= 0 || box.height <= 0)
+            return;
+        bool upright = t.b == 0 && t.c == 0 && t.a != 0 && t.d != 0;
+        if (upright && (d.x == 0 || d.y == 0)) {
+            drawGradientBands(t, box, d.x == 0, colorAt);
+            return;
         }
+        Vec2 corners[4] = {{0, box.height}, {box.width, box.height}, {0, 0}, {box.width, 0}};
+        SDL_Color colors[4];
+        for (int i = 0; i < 4; ++i)
+            colors[i] = colorAt(corners[i]);
         quad(nullptr, t, {0, 0, box.width, box.height}, nullptr, colors);
+    }
+
+    // An upright gradient that changes along one of the output's axes, drawn
+    // as one fill for each row (or column) of pixels, each of the colour at
+    // the pixels' centres: the software renderer fills a row far faster than
+    // it shades triangles.
+    template <class ColorAt>
+    void drawGradientBands(const Transform& t, Size box, bool rows, const ColorAt& colorAt) {
+        Rect extent = t.applyToRect({0, 0, box.width, box.height});
+        // The pixels whose centres lie inside, as a triangle covers them.
+        int x0 = std::max(clip.x, static_cast<int>(std::lround(extent.minX())));
+        int x1 = std::min(clip.x + clip.w, static_cast<int>(std::lround(extent.maxX())));
+        int y0 = std::max(clip.y, static_cast<int>(std::lround(extent.minY())));
+        int y1 = std::min(clip.y + clip.h, static_cast<int>(std::lround(extent.maxY())));
+        if (x0 >= x1 || y0 >= y1)
+            return;
+        int from = rows ? y0 : x0, to = rows ? y1 : x1;
+        for (int band = from; band < to; ++band) {
+            float centre = static_cast<float>(band) + 0.5f;
+            Vec2 local = rows ? Vec2{0, (centre - t.ty) / t.d} : Vec2{(centre - t.tx) / t.a, 0};
+            SDL_Color c = colorAt(local);
+            if (c.a == 0)
+                continue;
+            SDL_FRect rect = rows ? SDL_FRect{static_cast<float>(x0), static_cast<float>(band),
+                                              static_cast<float>(x1 - x0), 1}
+                                  : SDL_FRect{static_cast<float>(band), static_cast<float>(y0), 1,
+                                              static_cast<float>(y1 - y0)};
+            fillOutput(rect, c);
+        }
     }
 
     void drawParticles(const ParticleSystem& system, const Transform& t) {
@@ -746,18 +906,62 @@ struct SdlRenderer::Impl {
         }
     }
 
-    // Children below z 0, the node, then the other children.
-    void drawNode(Node& node, const Transform& parent) {
+    // Calls visit(node, transform) for each visible node of the tree in
+    // drawing order: children below z 0, the node, then the other children.
+    template <class Visit>
+    static void inDrawingOrder(Node& node, const Transform& parent, const Visit& visit) {
         if (!node.isVisible())
             return;
         Transform t = parent * node.nodeToParentTransform();
         const auto& children = node.getChildren();
         size_t i = 0;
         for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
-            drawNode(*children[i], t);
-        drawContent(node, t);
+            inDrawingOrder(*children[i], t, visit);
+        visit(node, t);
         for (; i < children.size(); ++i)
-            drawNode(*children[i], t);
+            inDrawingOrder(*children[i], t, visit);
+    }
+
+    // The tree drawn from the last node in drawing order whose opaque colour
+    // or picture fills the whole screen: nothing before it would be seen.
+    void drawScreen(Node& root, const Transform& t) {
+        const Node* cover = nullptr;
+        inDrawingOrder(root, t, [&](Node& node, const Transform& at) {
+            if (coversScreen(node, at))
+                cover = &node;
+        });
+        inDrawingOrder(root, t, [&](Node& node, const Transform& at) {
+            if (&node == cover)
+                cover = nullptr;
+            if (cover == nullptr)
+                drawContent(node, at);
+        });
+    }
+
+    // True for an opaque colour layer or picture at full opacity that fills
+    // the screen.
+    bool coversScreen(const Node& node, const Transform& t) const {
+        bool opaque = false;
+        Size box = node.getContentSize();
+        Rect drawn{0, 0, box.width, box.height};
+        if (dynamic_cast<const ColorLayer*>(&node) != nullptr) {
+            opaque = node.getOpacity() == 255;
+        } else if (auto* gradient = dynamic_cast<const GradientLayer*>(&node)) {
+            opaque = node.getOpacity() == 255 && gradient->getStartColor().a == 255 &&
+                     gradient->getEndColor().a == 255;
+        } else if (auto* sprite = dynamic_cast<const Sprite*>(&node)) {
+            opaque = node.getOpacity() == 255 && !sprite->isMissing() && sprite->getTexture() &&
+                     isOpaque(sprite->getTexture().get());
+            if (opaque)
+                drawn = pictureBox(*sprite);
+        }
+        if (!opaque || t.b != 0 || t.c != 0)
+            return false;
+        Rect extent = t.applyToRect(drawn);
+        return extent.minX() <= static_cast<float>(clip.x) &&
+               extent.minY() <= static_cast<float>(clip.y) &&
+               extent.maxX() >= static_cast<float>(clip.x + clip.w) &&
+               extent.maxY() >= static_cast<float>(clip.y + clip.h);
     }
 };
 
@@ -786,9 +990,10 @@ void SdlRenderer::drawFrame(Director& director) {
     Scene* shown = director.getRunningScene();
     if (director.isInTransition() && director.fadeProgress() < 0.5f)
         shown = director.getOutgoingScene();
-    if (shown != nullptr)
-        impl_->drawNode(*shown, impl_->toOutput);
     float cover = director.fadeCover();
+    bool coveredWhole = std::lround(cover * 255) >= 255;
+    if (shown != nullptr && !coveredWhole)
+        impl_->drawScreen(*shown, impl_->toOutput);
     if (cover > 0) {
         Size visible = director.getVisibleSize();
         fillRect({0, 0, visible.width, visible.height},

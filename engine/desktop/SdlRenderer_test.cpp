@@ -72,6 +72,13 @@ class SdlRendererTest : public ::testing::Test {
         return scene;
     }
 
+    // A fresh director on the same screen and renderer, for the next case.
+    void startAgain() {
+        Director::instance().reset();
+        harness_.setScreen(kScreen, {0, 0, kScreen.width, kScreen.height});
+        Director::instance().setRenderer(&renderer_);
+    }
+
     // The colour drawn at a screen point (y up).
     Color4 at(Vec2 point) const {
         return surface_.pixel(static_cast<int>(point.x),
@@ -122,9 +129,7 @@ TEST_F(SdlRendererTest, SpriteMirrorsTurnsAndFadesItsPicture) {
     };
     auto halves = picture(40, 40, [](int x, int) { return x < 20 ? kRed : kBlue; });
     for (const Row& row : rows) {
-        Director::instance().reset();
-        harness_.setScreen(kScreen, {0, 0, kScreen.width, kScreen.height});
-        Director::instance().setRenderer(&renderer_);
+        startAgain();
         show([&](Scene& scene) {
             auto sprite = Sprite::createWithTexture(halves);
             sprite->setPosition(160, 90);
@@ -297,6 +302,226 @@ TEST_F(SdlRendererTest, GradientRunsFromTopToBottom) {
     EXPECT_TRUE(near(at({160, 178}), kRed)) << describe(at({160, 178}));
     EXPECT_TRUE(near(at({160, 2}), kBlue)) << describe(at({160, 2}));
     EXPECT_TRUE(near(at({160, 90}), {128, 0, 128, 255}, 12)) << describe(at({160, 90}));
+}
+
+// Each row of a gradient along an axis is the straight blend of its end
+// colours at that row's centre, within a rounding step.
+TEST_F(SdlRendererTest, GradientBlendsItsColoursAlongItsDirection) {
+    constexpr Color4 kGreen{0, 255, 0, 255};
+    struct Row {
+        const char* name;
+        Vec2 direction;
+        Rect box;  // where the layer stands, in screen points
+        Color4 start, end;
+        Color4 under;  // what lies below the layer
+    };
+    const Row rows[] = {
+        {"top to bottom", {0, -1}, {0, 0, 320, 180}, kRed, kBlue, {0, 0, 0, 255}},
+        {"bottom to top", {0, 1}, {0, 0, 320, 180}, kRed, kGreen, {0, 0, 0, 255}},
+        {"left to right", {1, 0}, {0, 0, 320, 180}, kBlue, kRed, {0, 0, 0, 255}},
+        {"right to left, a part of the screen", {-1, 0}, {40, 30, 200, 100}, kGreen, kBlue,
+         {0, 0, 0, 255}},
+        {"half transparent over white", {0, -1}, {0, 0, 320, 180}, {255, 0, 0, 128},
+         {0, 0, 255, 128}, kWhite4},
+    };
+    for (const Row& row : rows) {
+        startAgain();
+        show([&](Scene& scene) {
+            scene.addChild(ColorLayer::create(row.under));
+            auto layer = GradientLayer::create(row.start, row.end, row.direction);
+            layer->setContentSize(row.box.size);
+            layer->setPosition(row.box.origin);
+            scene.addChild(layer);
+        });
+        for (float fx : {0.02f, 0.3f, 0.5f, 0.77f, 0.98f}) {
+            for (float fy : {0.02f, 0.4f, 0.98f}) {
+                Vec2 point{row.box.minX() + fx * row.box.size.width,
+                           row.box.minY() + fy * row.box.size.height};
+                // The centre of the pixel the point falls in, in the box.
+                float px = std::floor(point.x) + 0.5f - row.box.minX();
+                float py = std::floor(point.y) + 0.5f - row.box.minY();
+                float along = row.direction.x > 0   ? px / row.box.size.width
+                              : row.direction.x < 0 ? 1 - px / row.box.size.width
+                              : row.direction.y > 0 ? py / row.box.size.height
+                                                    : 1 - py / row.box.size.height;
+                auto mix = [along](int a, int b) { return a + (b - a) * along; };
+                float alpha = mix(row.start.a, row.end.a) / 255;
+                auto over = [&](int a, int b, int below) {
+                    return static_cast<uint8_t>(
+                        std::lround(mix(a, b) * alpha + below * (1 - alpha)));
+                };
+                Color4 expected{over(row.start.r, row.end.r, row.under.r),
+                                over(row.start.g, row.end.g, row.under.g),
+                                over(row.start.b, row.end.b, row.under.b), 255};
+                EXPECT_TRUE(near(at(point), expected, 2))
+                    << row.name << " at " << point.x << ", " << point.y << ": "
+                    << describe(at(point)) << " for " << describe(expected);
+            }
+        }
+        if (row.box.minX() > 0) {
+            EXPECT_TRUE(near(at({row.box.minX() - 2, row.box.midY()}), row.under, 0))
+                << row.name << ": beside the layer";
+        }
+    }
+}
+
+// What an opaque layer or picture over the whole screen covers is not seen;
+// anything else lets what lies below show through, blended or beside it.
+TEST_F(SdlRendererTest, OnlyAnOpaqueCoverOfTheWholeScreenHidesWhatLiesBelow) {
+    struct Row {
+        const char* name;
+        std::function<void(Scene&)> cover;
+        Color4 expected;  // at the small blue square below
+    };
+    auto opaque = picture(32, 18, [](int, int) { return kRed; });
+    auto holed = picture(32, 18, [](int x, int y) {
+        return x >= 12 && x < 20 && y >= 6 && y < 12 ? Color4{0, 0, 0, 0} : kRed;
+    });
+    auto stretched = [](RefPtr<Texture> texture) {
+        return [texture](Scene& scene) {
+            auto sprite = Sprite::createWithTexture(texture);
+            sprite->setScale(10);
+            sprite->setPosition(160, 90);
+            scene.addChild(sprite);
+        };
+    };
+    const Row rows[] = {
+        {"opaque colour layer", [](Scene& s) { s.addChild(ColorLayer::create(kRed)); }, kRed},
+        {"opaque gradient", [](Scene& s) { s.addChild(GradientLayer::create(kRed, kRed)); },
+         kRed},
+        {"opaque picture stretched over the screen", stretched(opaque), kRed},
+        {"half transparent layer",
+         [](Scene& s) { s.addChild(ColorLayer::create({255, 0, 0, 128})); },
+         {128, 0, 127, 255}},
+        {"layer over a part of the screen",
+         [](Scene& s) { s.addChild(ColorLayer::create(kRed, {100, 180})); },
+         kBlue},
+        {"layer made invisible",
+         [](Scene& s) {
+             auto layer = ColorLayer::create(kRed);
+             layer->setVisible(false);
+             s.addChild(layer);
+         },
+         kBlue},
+        {"picture with a hole over the square", stretched(holed), kBlue},
+        {"opaque picture at lowered opacity",
+         [&](Scene& s) {
+             stretched(opaque)(s);
+             s.getChildren().back()->setOpacity(128);
+         },
+         {128, 0, 127, 255}},
+        {"opaque layer, then the square drawn again above it",
+         [](Scene& s) {
+             s.addChild(ColorLayer::create(kRed));
+             s.addChild(ColorLayer::create(kBlue, {20, 20}));
+             s.getChildren().back()->setPosition(150, 80);
+         },
+         kBlue},
+    };
+    for (const Row& row : rows) {
+        startAgain();
+        auto scene = show([&](Scene& scene) {
+            auto square = ColorLayer::create(kBlue, {20, 20});
+            square->setPosition(150, 80);
+            scene.addChild(square);
+            row.cover(scene);
+        });
+        // Twice: an opaque picture is known as such once it has been drawn.
+        harness_.advanceFrames(1);
+        EXPECT_TRUE(near(at({160, 90}), row.expected, 2))
+            << row.name << ": " << describe(at({160, 90}));
+    }
+}
+
+// A picture drawn larger or tinted keeps showing its current size, tint and
+// picture from frame to frame.
+TEST_F(SdlRendererTest, ScaledAndTintedPictureFollowsItsChanges) {
+    // Not opaque (a clear corner), as most pictures of a scene are not.
+    auto white = picture(20, 20, [](int x, int y) {
+        return x == 0 && y == 0 ? Color4{0, 0, 0, 0} : kWhite4;
+    });
+    auto halves = picture(20, 20, [](int x, int y) {
+        return x == 0 && y == 0 ? Color4{0, 0, 0, 0} : x < 10 ? kRed : kBlue;
+    });
+    RefPtr<Sprite> sprite;
+    show([&](Scene& scene) {
+        sprite = Sprite::createWithTexture(white);
+        sprite->setPosition(160, 90);
+        sprite->setScale(3);
+        sprite->setColor({255, 0, 0});
+        scene.addChild(sprite);
+    });
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        Vec2 point;
+        Color4 expected;
+    };
+    const Step steps[] = {
+        {"tinted red, three times its size", [] {}, {185, 90}, kRed},
+        {"tinted blue", [&] { sprite->setColor({0, 0, 255}); }, {185, 90}, kBlue},
+        {"back to its own size", [&] { sprite->setScale(1); }, {185, 90}, {0, 0, 0, 255}},
+        {"twice its size", [&] { sprite->setScale(2); }, {178, 90}, kBlue},
+        {"another picture at the same size, untinted",
+         [&] {
+             sprite->setTexture(halves);
+             sprite->setColor({255, 255, 255});
+         },
+         {145, 90},
+         kRed},
+        {"mirrored", [&] { sprite->setFlippedX(true); }, {145, 90}, kBlue},
+        {"half faded", [&] { sprite->setOpacity(128); }, {145, 90}, {0, 0, 128, 255}},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        // Drawn in several frames running, as a picture at rest is.
+        for (int frame = 0; frame < 3; ++frame) {
+            harness_.advanceFrames(1);
+            EXPECT_TRUE(near(at(step.point), step.expected, 3))
+                << step.name << ", frame " << frame << ": " << describe(at(step.point));
+        }
+    }
+}
+
+// A picture stretched far past the screen's edges, as a background on an
+// extreme screen shape, shows the part of it the screen holds.
+TEST_F(SdlRendererTest, PictureStretchedFarPastTheScreenShowsItsMiddle) {
+    constexpr Color4 kGreen{0, 255, 0, 255};
+    // Quarters: red top-left, blue top-right, green bottom-left, white bottom-right.
+    auto quarters = picture(64, 64, [](int x, int y) {
+        return y < 32 ? (x < 32 ? kRed : kBlue) : (x < 32 ? kGreen : kWhite4);
+    });
+    struct Row {
+        const char* name;
+        bool flippedX, flippedY;
+        Vec2 scale;
+        Color4 upperLeft, upperRight, lowerLeft, lowerRight;
+    };
+    const Row rows[] = {
+        {"as stored", false, false, {40, 30}, kRed, kBlue, kGreen, kWhite4},
+        {"mirrored in x", true, false, {40, 30}, kBlue, kRed, kWhite4, kGreen},
+        {"mirrored in y", false, true, {40, 30}, kGreen, kWhite4, kRed, kBlue},
+        {"scaled by a negative x", false, false, {-40, 30}, kBlue, kRed, kWhite4, kGreen},
+        {"scaled by a negative y", false, false, {40, -30}, kGreen, kWhite4, kRed, kBlue},
+    };
+    for (const Row& row : rows) {
+        startAgain();
+        show([&](Scene& scene) {
+            auto sprite = Sprite::createWithTexture(quarters);
+            sprite->setScale(row.scale.x, row.scale.y);
+            sprite->setPosition(160, 90);
+            sprite->setFlippedX(row.flippedX);
+            sprite->setFlippedY(row.flippedY);
+            scene.addChild(sprite);
+        });
+        const std::pair<Vec2, Color4> expected[] = {{{100, 150}, row.upperLeft},
+                                                    {{220, 150}, row.upperRight},
+                                                    {{100, 30}, row.lowerLeft},
+                                                    {{220, 30}, row.lowerRight}};
+        for (const auto& [point, color] : expected)
+            EXPECT_TRUE(near(at(point), color))
+                << row.name << " at " << point.x << ", " << point.y << ": " << describe(at(point));
+    }
 }
 
 TEST_F(SdlRendererTest, ChildrenBelowZeroDrawUnderTheirParent) {

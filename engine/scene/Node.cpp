@@ -65,7 +65,9 @@ void Node::addChild(RefPtr<Node> child, int localZ, int tag) {
     child->placeInParent_ = children_.size();
     // The newest arrival goes last among its z: appended after a child of no
     // greater z, the list stays in drawing order.
-    if (!childrenNeedSort_ && !children_.empty()) {
+    if (childrenNeedSort_) {
+        movedChild_ = nullptr;
+    } else if (!children_.empty()) {
         const RefPtr<Node>& last = children_.back();
         if (!last || last->localZ_ > localZ)
             childrenNeedSort_ = true;
@@ -90,8 +92,15 @@ void Node::detachChild(Node* child, bool cleanup) {
         return;
     unindexTag(child);
     child->parent_ = nullptr;
+    if (placesStale_)
+        numberPlaces();
     children_[child->placeInParent_] = nullptr;
     ++removedChildren_;
+    // The others are still in order.
+    if (child == movedChild_) {
+        movedChild_ = nullptr;
+        childrenNeedSort_ = false;
+    }
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
@@ -110,7 +119,10 @@ void Node::removeAllChildren(bool cleanup) {
     children_.clear();
     removedChildren_ = 0;
     childrenNeedSort_ = false;
-    childrenByTag_.reset();
+    movedChild_ = nullptr;
+    placesStale_ = false;
+    if (extras_)
+        extras_->childrenByTag.reset();
     for (auto& child : old) {
         if (!child)
             continue;
@@ -129,22 +141,71 @@ void Node::removeChildByTag(int tag, bool cleanup) {
 void Node::tidyChildren() const {
     if (removedChildren_ == 0 && !childrenNeedSort_)
         return;
+    bool placesKnown = !placesStale_;
     if (removedChildren_ > 0) {
         std::erase(children_, nullptr);
         removedChildren_ = 0;
+        placesKnown = false;
     }
-    if (childrenNeedSort_) {
-        // Arrivals are unique, so the order is total and a plain sort is stable.
-        std::sort(children_.begin(), children_.end(),
-                  [](const RefPtr<Node>& a, const RefPtr<Node>& b) {
-                      if (a->localZ_ != b->localZ_)
-                          return a->localZ_ < b->localZ_;
-                      return a->arrival_ < b->arrival_;
-                  });
-        childrenNeedSort_ = false;
+    if (childrenNeedSort_ && movedChild_ != nullptr) {
+        // Found among the pointers alone when the places are out of date,
+        // so that no other child is touched.
+        size_t from = movedChild_->placeInParent_;
+        if (!placesKnown || from >= children_.size() || children_[from].get() != movedChild_)
+            from = static_cast<size_t>(
+                std::find(children_.begin(), children_.end(), movedChild_) - children_.begin());
+        placeMovedChild(from);
+    } else if (childrenNeedSort_) {
+        // Sorted by keys gathered in one pass, not by reaching into every
+        // node at each comparison; a merge sort, for a list that is mostly in
+        // order already.
+        struct Key {
+            int z;
+            unsigned long long arrival;
+            size_t place;
+        };
+        std::vector<Key> keys;
+        keys.reserve(children_.size());
+        for (size_t i = 0; i < children_.size(); ++i)
+            keys.push_back({children_[i]->localZ_, children_[i]->arrival_, i});
+        std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+            return a.z != b.z ? a.z < b.z : a.arrival < b.arrival;
+        });
+        std::vector<RefPtr<Node>> sorted;
+        sorted.reserve(children_.size());
+        for (const Key& key : keys)
+            sorted.push_back(std::move(children_[key.place]));
+        children_ = std::move(sorted);
     }
-    for (size_t i = 0; i < children_.size(); ++i)
-        children_[i]->placeInParent_ = i;
+    childrenNeedSort_ = false;
+    movedChild_ = nullptr;
+    placesStale_ = true;
+}
+
+void Node::placeMovedChild(size_t place) const {
+    const Node& moved = *movedChild_;
+    auto before = [&moved](const RefPtr<Node>& other) {
+        return other->localZ_ != moved.localZ_ ? other->localZ_ < moved.localZ_
+                                               : other->arrival_ < moved.arrival_;
+    };
+    auto from = children_.begin() + static_cast<std::ptrdiff_t>(place);
+    // The others are in order: the moved child goes where they stop drawing
+    // before it, on whichever side of its old place that is.
+    if (from != children_.begin() && !before(*(from - 1))) {
+        auto to = std::partition_point(children_.begin(), from, before);
+        std::rotate(to, from, from + 1);
+    } else if (from + 1 != children_.end() && before(*(from + 1))) {
+        auto to = std::partition_point(from + 1, children_.end(), before);
+        std::rotate(from, from + 1, to);
+    }
+}
+
+void Node::numberPlaces() const {
+    for (size_t i = 0; i < children_.size(); ++i) {
+        if (children_[i])
+            children_[i]->placeInParent_ = i;
+    }
+    placesStale_ = false;
 }
 
 const std::vector<RefPtr<Node>>& Node::getChildren() const {
@@ -152,40 +213,48 @@ const std::vector<RefPtr<Node>>& Node::getChildren() const {
     return children_;
 }
 
+Node::Extras& Node::extras() {
+    if (!extras_)
+        extras_ = std::make_unique<Extras>();
+    return *extras_;
+}
+
 void Node::indexTag(Node* child) const {
-    if (childrenByTag_ && child->tag_ != kNoTag)
-        childrenByTag_->emplace(child->tag_, child);
+    if (auto* index = childrenByTag(); index != nullptr && child->tag_ != kNoTag)
+        index->emplace(child->tag_, child);
 }
 
 void Node::unindexTag(Node* child) const {
-    if (!childrenByTag_ || child->tag_ == kNoTag)
+    auto* index = childrenByTag();
+    if (index == nullptr || child->tag_ == kNoTag)
         return;
-    auto [first, last] = childrenByTag_->equal_range(child->tag_);
+    auto [first, last] = index->equal_range(child->tag_);
     for (auto it = first; it != last; ++it) {
         if (it->second == child) {
-            childrenByTag_->erase(it);
+            index->erase(it);
             return;
         }
     }
 }
 
 Node* Node::getChildByTag(int tag) const {
-    if (tag == kNoTag || (!childrenByTag_ && getChildrenCount() < kIndexTagsFrom)) {
+    if (tag == kNoTag || (childrenByTag() == nullptr && getChildrenCount() < kIndexTagsFrom)) {
         for (const auto& child : getChildren()) {
             if (child->tag_ == tag)
                 return child.get();
         }
         return nullptr;
     }
-    if (!childrenByTag_) {
-        childrenByTag_ = std::make_unique<std::unordered_multimap<int, Node*>>();
+    if (childrenByTag() == nullptr) {
+        const_cast<Node*>(this)->extras().childrenByTag =
+            std::make_unique<std::unordered_multimap<int, Node*>>();
         for (const auto& child : children_) {
             if (child)
                 indexTag(child.get());
         }
     }
     Node* first = nullptr;
-    auto [from, to] = childrenByTag_->equal_range(tag);
+    auto [from, to] = childrenByTag()->equal_range(tag);
     for (auto it = from; it != to; ++it) {
         Node* child = it->second;
         if (first == nullptr || child->localZ_ < first->localZ_ ||
@@ -224,8 +293,14 @@ void Node::setLocalZOrder(int z) {
     localZ_ = z;
     // A node given a new z goes after its new siblings of that z.
     arrival_ = nextArrival();
-    if (parent_)
+    if (parent_ == nullptr)
+        return;
+    if (!parent_->childrenNeedSort_) {
         parent_->childrenNeedSort_ = true;
+        parent_->movedChild_ = this;
+    } else if (parent_->movedChild_ != this) {
+        parent_->movedChild_ = nullptr;
+    }
 }
 
 // --- Geometry -------------------------------------------------------------------------
@@ -339,17 +414,29 @@ void Node::unscheduleAllCallbacks() {
 
 void Node::addTouchListener(RefPtr<TouchListener> listener) {
     if (listener)
-        touchListeners_.push_back(std::move(listener));
+        extras().touchListeners.push_back(std::move(listener));
 }
 
 void Node::addKeyboardListener(RefPtr<KeyboardListener> listener) {
     if (listener)
-        keyboardListeners_.push_back(std::move(listener));
+        extras().keyboardListeners.push_back(std::move(listener));
 }
 
 void Node::removeAllListeners() {
-    touchListeners_.clear();
-    keyboardListeners_.clear();
+    if (!extras_)
+        return;
+    extras_->touchListeners.clear();
+    extras_->keyboardListeners.clear();
+}
+
+const std::vector<RefPtr<TouchListener>>& Node::touchListeners() const {
+    static const std::vector<RefPtr<TouchListener>> none;
+    return extras_ ? extras_->touchListeners : none;
+}
+
+const std::vector<RefPtr<KeyboardListener>>& Node::keyboardListeners() const {
+    static const std::vector<RefPtr<KeyboardListener>> none;
+    return extras_ ? extras_->keyboardListeners : none;
 }
 
 // --- Life cycle -------------------------------------------------------------------------------

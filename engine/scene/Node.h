@@ -132,10 +132,8 @@ class Node : public Ref {
     void addTouchListener(RefPtr<TouchListener> listener);
     void addKeyboardListener(RefPtr<KeyboardListener> listener);
     void removeAllListeners();
-    const std::vector<RefPtr<TouchListener>>& touchListeners() const { return touchListeners_; }
-    const std::vector<RefPtr<KeyboardListener>>& keyboardListeners() const {
-        return keyboardListeners_;
-    }
+    const std::vector<RefPtr<TouchListener>>& touchListeners() const;
+    const std::vector<RefPtr<KeyboardListener>>& keyboardListeners() const;
 
     // --- Life cycle ---------------------------------------------------------------
     // True while the node is part of the scene the director shows.
@@ -166,27 +164,47 @@ class Node : public Ref {
     void indexTag(Node* child) const;
     void unindexTag(Node* child) const;
 
+    // What few nodes carry (input listeners, timers and updates, a tag
+    // index), kept aside so that the many plain nodes of a large tree stay small.
+    struct Extras {
+        Scheduler::Registrations scheduled;
+        // Tagged children by tag, once a lookup among many children asked.
+        std::unique_ptr<std::unordered_multimap<int, Node*>> childrenByTag;
+        std::vector<RefPtr<TouchListener>> touchListeners;
+        std::vector<RefPtr<KeyboardListener>> keyboardListeners;
+    };
+    Extras& extras();
+    std::unordered_multimap<int, Node*>* childrenByTag() const {
+        return extras_ ? extras_->childrenByTag.get() : nullptr;
+    }
+    // Puts the one child whose z changed since the list was last in order,
+    // standing at `place`, where it belongs, without sorting the others.
+    void placeMovedChild(size_t place) const;
+    // Numbers each child with its place after the list was rearranged.
+    void numberPlaces() const;
+
     Vec2 position_;
     Vec2 anchor_;
     float scaleX_ = 1, scaleY_ = 1;
     float rotation_ = 0;
     Size contentSize_;
     int localZ_ = 0;
-    unsigned long long arrival_ = 0;
     int tag_ = kNoTag;
+    unsigned long long arrival_ = 0;
     std::string name_;
     bool visible_ = true;
     uint8_t opacity_ = 255;
     Color3 color_ = kWhite;
     bool running_ = false;
     bool paused_ = false;
+    mutable bool childrenNeedSort_ = false;
+    // The children's places are numbered anew only when a removal needs them.
+    mutable bool placesStale_ = false;
+    int actionCount_ = 0;
     // This node's actions in the order they were started (the action
     // manager's entries, chained here so that stopping them touches no others).
     RunningAction* firstAction_ = nullptr;
     RunningAction* lastAction_ = nullptr;
-    int actionCount_ = 0;
-    // This node's updates and timers (the scheduler's).
-    Scheduler::Registrations scheduled_;
 
     Node* parent_ = nullptr;
     // Where this node stands in its parent's list of children.
@@ -195,11 +213,10 @@ class Node : public Ref {
     // that a removal does not shift the others.
     mutable std::vector<RefPtr<Node>> children_;
     mutable size_t removedChildren_ = 0;
-    mutable bool childrenNeedSort_ = false;
-    // Tagged children by tag, once a lookup among many children asked.
-    mutable std::unique_ptr<std::unordered_multimap<int, Node*>> childrenByTag_;
-    std::vector<RefPtr<TouchListener>> touchListeners_;
-    std::vector<RefPtr<KeyboardListener>> keyboardListeners_;
+    // While the children wait for sorting: the one child whose z changed, or
+    // none when more changed.
+    mutable Node* movedChild_ = nullptr;
+    std::unique_ptr<Extras> extras_;
 };
 
 // The root of what the director shows; its size is the visible size.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -161,6 +163,77 @@ TEST(Node, RemovalsLeaveTheOthersInDrawingOrder) {
     parent->removeChild(children[1]);
     EXPECT_EQ(tagsInDrawingOrder(*parent), (std::vector<int>{3, 6, 7, 10, 2, 5}));
     EXPECT_EQ(parent->getChildrenCount(), 6u);
+}
+
+// Children given new z orders, added and removed in a fixed pseudo-random
+// mix, read back now and then: each read must list them by z, then by the
+// time each was added or last given a z, as a plain model of the tree does.
+TEST(Node, ManyZChangesAdditionsAndRemovalsKeepTheDrawingOrder) {
+    struct Case {
+        const char* name;
+        int children;
+        int steps;
+        int readEvery;  // a read after this many steps
+        int layers;     // z orders from 0 to this, minus one
+    };
+    const Case cases[] = {
+        {"one change between reads", 40, 600, 1, 4},
+        {"a few changes between reads", 40, 600, 3, 4},
+        {"many changes between reads", 40, 600, 25, 4},
+        {"all at one z", 30, 400, 1, 1},
+        {"many siblings", 300, 900, 2, 9},
+    };
+    for (const Case& c : cases) {
+        struct Expected {
+            int z;
+            int stamp;
+            int tag;
+        };
+        auto parent = Node::create();
+        std::vector<RefPtr<Node>> live;
+        std::vector<Expected> model;
+        uint32_t state = 99;
+        auto next = [&state] {
+            state = state * 1664525u + 1013904223u;
+            return state >> 8;
+        };
+        int stamp = 0, tag = 0;
+        auto add = [&] {
+            int z = static_cast<int>(next() % c.layers);
+            auto child = Node::create();
+            parent->addChild(child, z, tag);
+            live.push_back(child);
+            model.push_back({z, ++stamp, tag++});
+        };
+        for (int i = 0; i < c.children; ++i)
+            add();
+        for (int step = 1; step <= c.steps; ++step) {
+            uint32_t what = next() % 10;
+            size_t at = next() % live.size();
+            if (what < 6) {
+                int z = static_cast<int>(next() % c.layers);
+                live[at]->setLocalZOrder(z);
+                model[at] = {z, ++stamp, model[at].tag};
+            } else if (what < 8 || live.size() < 2) {
+                add();
+            } else {
+                live[at]->removeFromParent();
+                live.erase(live.begin() + static_cast<std::ptrdiff_t>(at));
+                model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
+            }
+            if (step % c.readEvery != 0)
+                continue;
+            std::vector<Expected> sorted = model;
+            std::sort(sorted.begin(), sorted.end(), [](const Expected& a, const Expected& b) {
+                return a.z != b.z ? a.z < b.z : a.stamp < b.stamp;
+            });
+            std::vector<int> expected;
+            for (const Expected& e : sorted)
+                expected.push_back(e.tag);
+            ASSERT_EQ(tagsInDrawingOrder(*parent), expected) << c.name << ", step " << step;
+            ASSERT_EQ(parent->getChildrenCount(), live.size()) << c.name << ", step " << step;
+        }
+    }
 }
 
 TEST(Node, TagLookupFollowsTagsZOrdersAndRemovals) {

@@ -16,8 +16,9 @@ bool Scheduler::active(Node* node) {
 
 Scheduler::Registrations* Scheduler::find(const Ref* target) const {
     if (auto* node = dynamic_cast<const Node*>(target)) {
-        auto& own = const_cast<Node*>(node)->scheduled_;
-        return own.empty() ? nullptr : &own;
+        if (!node->extras_ || node->extras_->scheduled.empty())
+            return nullptr;
+        return &node->extras_->scheduled;
     }
     auto found = byTarget_.find(target);
     return found == byTarget_.end() ? nullptr : const_cast<Registrations*>(&found->second);
@@ -25,7 +26,7 @@ Scheduler::Registrations* Scheduler::find(const Ref* target) const {
 
 Scheduler::Registrations& Scheduler::obtain(Ref* target) {
     if (auto* node = dynamic_cast<Node*>(target))
-        return node->scheduled_;
+        return node->extras().scheduled;
     return byTarget_[target];
 }
 
@@ -35,8 +36,8 @@ void Scheduler::forgetIfEmpty(const Ref* target, Registrations& own) {
 }
 
 void Scheduler::forgetAll(Ref& target) {
-    if (auto* node = dynamic_cast<Node*>(&target))
-        node->scheduled_ = {};
+    if (auto* node = dynamic_cast<Node*>(&target); node != nullptr && node->extras_)
+        node->extras_->scheduled = {};
 }
 
 // --- Updates ----------------------------------------------------------------------

@@ -31,6 +31,9 @@ struct DesktopOptions {
     std::optional<uint32_t> seed;
     // Where the session's screenshots go.
     std::string screenshots;
+    // Offscreen, draws every frame rather than only those a screenshot
+    // takes: the same screenshots, slower.
+    bool drawEveryFrame = false;
     bool help = false;
 
     // The safe area the cut-out leaves.

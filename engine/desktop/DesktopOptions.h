@@ -39,8 +39,8 @@ struct DesktopOptions {
     // The safe area the cut-out leaves.
     Rect safeArea() const;
 
-    // Reads the arguments after the program's name; an error names the
-    // argument it could not use.
+    // Reads the arguments after the program's name; an error is one line
+    // that names the argument it could not use.
     struct Parsed;
     static Parsed parse(const std::vector<std::string>& arguments);
 

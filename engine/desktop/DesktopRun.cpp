@@ -46,6 +46,8 @@ namespace fs = std::filesystem;
 constexpr int kMouseTouch = 1;
 // The window takes at most this part of the display.
 constexpr float kLargestWindowPart = 0.9f;
+// The exit code of a run whose options cannot be used.
+constexpr int kUnusableOption = 2;
 // What an offscreen run without a script does: let the app start, then look.
 constexpr double kUnscriptedSeconds = 5;
 // The interstitial overlay.
@@ -92,16 +94,8 @@ class SessionClock : public ClockSource {
 };
 
 std::string folderOfAssets(const DesktopOptions& options, const DesktopApp& app) {
-    if (options.assets.empty())
-        return app.sampleAssets;
-    fs::path given(options.assets);
-    // Either the folder "res" itself or a folder that holds it.
-    if (fs::is_directory(given / "res"))
-        return given.string();
-    if (given.filename() == "res" ||
-        (given.filename().empty() && given.parent_path().filename() == "res"))
-        return fs::absolute(given).lexically_normal().parent_path().string();
-    return "";
+    return options.assets.empty() ? app.sampleAssets
+                                  : FileUtils::assetRootOf(options.assets);
 }
 
 std::string userDataFolder(const std::string& appName) {
@@ -180,7 +174,9 @@ class Session {
 
     int run() {
         std::vector<TourStep> steps;
-        if (!readScript(steps) || !start())
+        if (!readScript(steps))
+            return kUnusableOption;
+        if (!start())
             return 1;
         if (playsSession_)
             return playSession(steps);
@@ -194,14 +190,14 @@ class Session {
             return true;
         std::ifstream file(options_.script);
         if (!file) {
-            std::cerr << "cannot read the script " << options_.script << '\n';
+            std::cerr << app_.name << ": cannot read the script " << options_.script << '\n';
             return false;
         }
         std::stringstream text;
         text << file.rdbuf();
         auto parsed = TourScript::parse(text.str());
         if (!parsed.steps) {
-            std::cerr << options_.script << ": " << parsed.error << '\n';
+            std::cerr << app_.name << ": " << options_.script << ": " << parsed.error << '\n';
             return false;
         }
         steps = std::move(*parsed.steps);

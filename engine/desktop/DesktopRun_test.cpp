@@ -178,8 +178,9 @@ TEST_F(DesktopRunTest, QuitFromTheAppEndsTheSession) {
     EXPECT_FALSE(fs::exists(fs::path(shots()) / "later.png"));
 }
 
+// A script it cannot use is an option it cannot use.
 TEST_F(DesktopRunTest, UnreadableScriptStopsTheRunBeforeItStarts) {
-    EXPECT_EQ(play("wait forever\n"), 1);
+    EXPECT_EQ(play("wait forever\n"), 2);
     EXPECT_EQ(app_, nullptr) << "the app was never made";
 }
 

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
+
+#include "engine/testing/TestPng.h"
 
 namespace engine::desktop {
 namespace {
@@ -13,19 +14,14 @@ namespace fs = std::filesystem;
 // A folder holding an asset folder "res", and a file beside it.
 class DesktopOptionsTest : public ::testing::Test {
   protected:
-    DesktopOptionsTest() {
-        std::string pattern = (fs::temp_directory_path() / "desktop-options-XXXXXX").string();
-        folder_ = mkdtemp(pattern.data()) ? pattern : "";
-        fs::create_directories(fs::path(folder_) / "res");
-        std::ofstream(fs::path(folder_) / "file") << "not a folder";
+    DesktopOptionsTest() : folder_(temporary_.path().string()) {
+        fs::create_directories(temporary_.path() / "res");
+        testing::writeFile(temporary_.path() / "file", "not a folder");
     }
-    ~DesktopOptionsTest() override {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
-    std::string path(const char* part) const { return (fs::path(folder_) / part).string(); }
+    std::string path(const char* part) const { return (temporary_.path() / part).string(); }
 
-    std::string folder_;
+    testing::TemporaryFolder temporary_{"desktop-options"};
+    const std::string folder_;
 };
 
 TEST_F(DesktopOptionsTest, ReadsEachOption) {

@@ -603,7 +603,8 @@ class Session {
     // Plays steps (a script's, or offscreen a look at the started app)
     // rather than the user's input.
     const bool playsSession_;
-    // In a window every frame is shown; offscreen only those a screenshot takes.
+    // In a window every frame is shown; offscreen only those a screenshot
+    // takes, unless the options ask for every frame.
     const bool drawsEveryFrame_;
     std::shared_ptr<SessionClock> clock_;
     SDL_Window* window_ = nullptr;

@@ -1,14 +1,13 @@
 #include "monkey/CommandLine.h"
 
 #include <charconv>
-#include <filesystem>
 #include <limits>
 #include <type_traits>
 
+#include "engine/assets/FileUtils.h"
+
 namespace tandorel::monkey {
 namespace {
-
-namespace fs = std::filesystem;
 
 template <typename Number>
 bool readWhole(const std::string& text, Number& out) {
@@ -39,21 +38,6 @@ bool readSeeds(const std::string& text, std::vector<uint32_t>& out) {
     return true;
 }
 
-// The folder that holds "res": the one given, or its parent when it is
-// "res" itself; empty when neither is so.
-std::string assetRootOf(const std::string& given) {
-    std::error_code error;
-    fs::path folder(given);
-    if (fs::is_directory(folder / "res", error))
-        return folder.string();
-    fs::path normal = fs::absolute(folder, error).lexically_normal();
-    if (normal.filename().empty())
-        normal = normal.parent_path();
-    if (normal.filename() == "res" && fs::is_directory(normal, error))
-        return normal.parent_path().string();
-    return "";
-}
-
 }  // namespace
 
 CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& arguments,
@@ -72,7 +56,7 @@ CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& arguments
             continue;
         }
         if (name != "--seeds" && name != "--seed" && name != "--events" && name != "--res")
-            return fail("unknown option " + name + " (--help lists the options)");
+            return fail("unknown option: " + name);
         if (i + 1 >= arguments.size())
             return fail(name + " needs a value");
         const std::string& value = arguments[++i];
@@ -93,12 +77,12 @@ CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& arguments
     if (line.help)
         return {line, ""};
     if (assets.empty()) {
-        line.options.assetRoot = assetRootOf(sampleAssets);
+        line.options.assetRoot = engine::FileUtils::assetRootOf(sampleAssets);
         if (line.options.assetRoot.empty())
             return fail("the build's sample asset folder is not at " + sampleAssets +
                         ": give one with --res DIR");
     } else {
-        line.options.assetRoot = assetRootOf(assets);
+        line.options.assetRoot = engine::FileUtils::assetRootOf(assets);
         if (line.options.assetRoot.empty())
             return fail("--res needs a folder that holds \"res\", or \"res\" itself: " + assets);
     }

@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
     auto parsed =
         CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc), TANDOREL_SAMPLE_ASSETS);
     if (!parsed.commandLine) {
-        std::fprintf(stderr, "tandorel_monkey: %s\n", parsed.error.c_str());
+        std::fprintf(stderr, "tandorel_monkey: %s (--help lists the options)\n",
+                     parsed.error.c_str());
         return 2;
     }
     if (parsed.commandLine->help) {

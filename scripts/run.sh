@@ -13,7 +13,9 @@ log="$build/run-build.log"
 
 step() { echo "run.sh: $*"; }
 
-# Shows the build's progress as a percentage, on one line in a terminal.
+# Shows the build's progress as a percentage, on one line in a terminal, and
+# otherwise at each tenth passed. Parallel jobs report their percentages out
+# of order, so only a figure above the highest shown is shown.
 progress() {
   local shown=-1 percent
   while IFS= read -r line; do
@@ -24,10 +26,13 @@ progress() {
     else
       continue
     fi
+    [ "$percent" -gt "$shown" ] || continue
     if [ -t 1 ]; then
       printf '\r  %3d%%' "$percent"
-    elif [ $((percent / 10)) -gt $((shown / 10)) ]; then
+    elif [ "$shown" -lt 0 ] || [ $((percent / 10)) -gt $((shown / 10)) ]; then
       printf ' %d%%' "$percent"
+    else
+      continue
     fi
     shown=$percent
   done

@@ -10,8 +10,9 @@
 int main(int argc, char** argv) {
     using engine::desktop::DesktopOptions;
     auto parsed = DesktopOptions::parse(std::vector<std::string>(argv + 1, argv + argc));
+    // An option it cannot use is one line: the help is a command away.
     if (!parsed.options) {
-        std::cerr << parsed.error << "\n\n" << DesktopOptions::usage();
+        std::cerr << "tandorel: " << parsed.error << " (--help lists the options)\n";
         return 2;
     }
     if (parsed.options->help) {

@@ -81,6 +81,22 @@ FileUtils& FileUtils::instance() {
 
 FileUtils::FileUtils() : searchPaths_{""} {}
 
+std::string FileUtils::assetRootOf(const std::string& given) {
+    namespace fs = std::filesystem;
+    if (given.empty())
+        return "";
+    std::error_code error;
+    fs::path folder(given);
+    if (fs::is_directory(folder / "res", error))
+        return folder.string();
+    fs::path normal = fs::absolute(folder, error).lexically_normal();
+    if (normal.filename().empty())
+        normal = normal.parent_path();
+    if (normal.filename() == "res" && fs::is_directory(normal, error))
+        return normal.parent_path().string();
+    return "";
+}
+
 void FileUtils::setAssetRoot(const std::string& folder) {
     std::lock_guard lock(mutex_);
     root_ = folder;

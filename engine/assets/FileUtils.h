@@ -19,6 +19,9 @@ class FileUtils {
     // time. Empty (the default) means the working directory.
     void setAssetRoot(const std::string& folder);
     std::string assetRoot() const;
+    // The asset root a user's folder names: the folder itself when it holds
+    // "res", its parent when it is "res" itself; empty when neither is so.
+    static std::string assetRootOf(const std::string& given);
 
     // Appends a folder to the search path; relative ones lie under the asset
     // root. The default path holds only the root itself, written "".

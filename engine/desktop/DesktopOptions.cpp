@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "engine/assets/FileUtils.h"
+
 namespace engine::desktop {
 namespace {
 
@@ -10,11 +12,14 @@ namespace {
 constexpr Size kPhoneScreen{2340, 1080};
 // The cut-out of --cutout given without its width.
 constexpr float kDefaultCutOut = 80;
+// The largest side of a screen, and of a cut-out, in points.
+constexpr float kLargestSide = 100000;
 
 bool readNumber(const std::string& text, float& out) {
     const char* end = text.data() + text.size();
     auto [rest, error] = std::from_chars(text.data(), end, out);
-    return error == std::errc() && rest == end && out >= 0 && out <= 100000;
+    return !text.empty() && error == std::errc() && rest == end && out >= 0 &&
+           out <= kLargestSide;
 }
 
 bool readSeed(const std::string& text, uint32_t& out) {
@@ -23,18 +28,25 @@ bool readSeed(const std::string& text, uint32_t& out) {
     return !text.empty() && error == std::errc() && rest == end;
 }
 
-// "1280x720"
-bool readSize(const std::string& text, Size& out) {
+// "1280x720": an error when the text is no size; sides under a point are
+// refused with their own words.
+std::string readSize(const std::string& text, Size& out) {
     size_t x = text.find('x');
-    if (x == std::string::npos)
-        return false;
     Size size;
-    if (!readNumber(text.substr(0, x), size.width) || !readNumber(text.substr(x + 1), size.height))
-        return false;
+    if (x == std::string::npos || !readNumber(text.substr(0, x), size.width) ||
+        !readNumber(text.substr(x + 1), size.height))
+        return "--size needs WIDTHxHEIGHT in points, such as 1280x720: " + text;
     if (size.width < 1 || size.height < 1)
-        return false;
+        return "--size needs each side 1 point or more: " + text;
     out = size;
-    return true;
+    return "";
+}
+
+// A number of points as few digits as say it: "640", "12.5".
+std::string pointsText(float points) {
+    char text[32];
+    auto [end, error] = std::to_chars(text, text + sizeof text, points);
+    return error == std::errc() ? std::string(text, end) : "?";
 }
 
 std::vector<std::string> splitList(const std::string& text) {
@@ -75,14 +87,20 @@ DesktopOptions::Parsed DesktopOptions::parse(const std::vector<std::string>& arg
             options.cutOut = kDefaultCutOut;
             if (hasValue && arguments[i + 1].rfind("--", 0) != 0 &&
                 !readNumber(value(), options.cutOut))
-                return fail("--cutout needs a width in points: " + arguments[i]);
+                return fail("--cutout needs a width in points, such as 80: " + arguments[i]);
         } else if (name == "--size" || name == "--res" || name == "--installed" ||
                    name == "--script" || name == "--screenshots" || name == "--seed") {
             if (!hasValue)
                 return fail(name + " needs a value");
             const std::string& text = value();
-            if (name == "--size" && !readSize(text, options.screen))
-                return fail("--size needs WIDTHxHEIGHT: " + text);
+            if (name == "--size") {
+                std::string error = readSize(text, options.screen);
+                if (!error.empty())
+                    return fail(error);
+            }
+            if (name == "--res" && FileUtils::assetRootOf(text).empty())
+                return fail("--res needs a folder that holds \"res\", or \"res\" itself: " +
+                            text);
             if (name == "--res")
                 options.assets = text;
             if (name == "--installed")
@@ -102,6 +120,11 @@ DesktopOptions::Parsed DesktopOptions::parse(const std::vector<std::string>& arg
     }
     if (options.window && options.offscreen)
         return fail("--window and --offscreen cannot go together");
+    // A wider cut-out would leave the app no safe area to lay itself out in.
+    float widestCutOut = options.screen.width / 2;
+    if (options.cutOut > widestCutOut)
+        return fail("--cutout needs a width of at most half the screen's, " +
+                    pointsText(widestCutOut) + " points: " + pointsText(options.cutOut));
     return {options, ""};
 }
 
@@ -119,7 +142,8 @@ std::string DesktopOptions::usage() {
            "  --window            play the script in the window, to watch it\n"
            "  --screenshots DIR   where the session's screenshots go\n"
            "  --seed N            seed the app's random numbers: the same script and seed\n"
-           "                      give the same screenshots\n";
+           "                      give the same screenshots\n"
+           "  --help              this list\n";
 }
 
 }  // namespace engine::desktop

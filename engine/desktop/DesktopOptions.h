@@ -31,13 +31,16 @@ struct DesktopOptions {
     std::optional<uint32_t> seed;
     // Where the session's screenshots go.
     std::string screenshots;
+    // Offscreen, draws every frame rather than only those a screenshot
+    // takes: the same screenshots, slower.
+    bool drawEveryFrame = false;
     bool help = false;
 
     // The safe area the cut-out leaves.
     Rect safeArea() const;
 
-    // Reads the arguments after the program's name; an error names the
-    // argument it could not use.
+    // Reads the arguments after the program's name; an error is one line
+    // that names the argument it could not use.
     struct Parsed;
     static Parsed parse(const std::vector<std::string>& arguments);
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <random>
 #include <sstream>
+#include <thread>
 
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/TextureCache.h"
@@ -22,6 +24,7 @@
 #include "engine/base/MainThread.h"
 #include "engine/base/Random.h"
 #include "engine/desktop/DesktopHost.h"
+#include "engine/desktop/FramePace.h"
 #include "engine/desktop/OffscreenSurface.h"
 #include "engine/desktop/PngFile.h"
 #include "engine/desktop/ScreenFit.h"
@@ -43,6 +46,8 @@ namespace fs = std::filesystem;
 constexpr int kMouseTouch = 1;
 // The window takes at most this part of the display.
 constexpr float kLargestWindowPart = 0.9f;
+// The exit code of a run whose options cannot be used.
+constexpr int kUnusableOption = 2;
 // What an offscreen run without a script does: let the app start, then look.
 constexpr double kUnscriptedSeconds = 5;
 // The interstitial overlay.
@@ -89,16 +94,8 @@ class SessionClock : public ClockSource {
 };
 
 std::string folderOfAssets(const DesktopOptions& options, const DesktopApp& app) {
-    if (options.assets.empty())
-        return app.sampleAssets;
-    fs::path given(options.assets);
-    // Either the folder "res" itself or a folder that holds it.
-    if (fs::is_directory(given / "res"))
-        return given.string();
-    if (given.filename() == "res" ||
-        (given.filename().empty() && given.parent_path().filename() == "res"))
-        return fs::absolute(given).lexically_normal().parent_path().string();
-    return "";
+    return options.assets.empty() ? app.sampleAssets
+                                  : FileUtils::assetRootOf(options.assets);
 }
 
 std::string userDataFolder(const std::string& appName) {
@@ -147,7 +144,8 @@ class Session {
           app_(app),
           offscreen_(options.offscreen ||
                      (!options.window && (!options.script.empty() || hasNoDisplay()))),
-          playsSession_(offscreen_ || !options.script.empty()) {}
+          playsSession_(offscreen_ || !options.script.empty()),
+          drawsEveryFrame_(!offscreen_ || options.drawEveryFrame) {}
 
     ~Session() {
         Director::instance().reset();
@@ -176,7 +174,9 @@ class Session {
 
     int run() {
         std::vector<TourStep> steps;
-        if (!readScript(steps) || !start())
+        if (!readScript(steps))
+            return kUnusableOption;
+        if (!start())
             return 1;
         if (playsSession_)
             return playSession(steps);
@@ -190,14 +190,14 @@ class Session {
             return true;
         std::ifstream file(options_.script);
         if (!file) {
-            std::cerr << "cannot read the script " << options_.script << '\n';
+            std::cerr << app_.name << ": cannot read the script " << options_.script << '\n';
             return false;
         }
         std::stringstream text;
         text << file.rdbuf();
         auto parsed = TourScript::parse(text.str());
         if (!parsed.steps) {
-            std::cerr << options_.script << ": " << parsed.error << '\n';
+            std::cerr << app_.name << ": " << options_.script << ": " << parsed.error << '\n';
             return false;
         }
         steps = std::move(*parsed.steps);
@@ -255,7 +255,7 @@ class Session {
 
         auto& director = Director::instance();
         director.setScreen(options_.screen, options_.safeArea());
-        director.setRenderer(renderer_.get());
+        director.setRenderer(drawsEveryFrame_ ? renderer_.get() : nullptr);
         host_ = std::make_shared<DesktopHost>(options_.installed);
         HostBridge::instance().registerHostClass(app_.hostClassPath, host_);
         AudioEngine::instance().setTimeSource([] { return Director::instance().getTotalTime(); });
@@ -331,18 +331,35 @@ class Session {
             std::cerr << "cannot open a window: " << SDL_GetError() << '\n';
             return false;
         }
-        sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        // Drawn as offscreen, by the software renderer, straight into the
+        // window's own surface: the window shows the pixels its screenshots
+        // hold, for a small part of a core, where a driver that draws on the
+        // processor for want of a graphics card costs more than a core at
+        // rest. A window system that gives a window no surface of its own
+        // gets the accelerated renderer.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (sdlRenderer_ == nullptr) {
+            sdlRenderer_ = SDL_CreateRenderer(window_, -1,
+                                              SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        }
         if (sdlRenderer_ == nullptr)
-            sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+            sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
         if (sdlRenderer_ == nullptr) {
             std::cerr << "cannot draw in the window: " << SDL_GetError() << '\n';
             return false;
         }
+        // Presents wait for the display where the driver can; the pace
+        // waits out the rest of each frame where it cannot.
+        SDL_RenderSetVSync(sdlRenderer_, 1);
         renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_);
         return true;
     }
 
-    // One frame of the app, then what the desktop draws over it.
+    // One frame of the app, then what the desktop draws over it. Offscreen,
+    // where nothing but a screenshot shows a frame, a frame is drawn only
+    // when a screenshot takes it; as drawing changes nothing the app sees,
+    // the screenshot is the same.
     void frame() {
         // Offscreen frames do not follow the clock: each first waits for the
         // pictures and atlases being loaded, so that a session shows the same
@@ -352,6 +369,21 @@ class Session {
         if (clock_)
             clock_->advance(Director::instance().getAnimationInterval());
         Director::instance().step();
+        if (drawsEveryFrame_)
+            drawOverlays();
+        else
+            screenDrawn_ = false;
+    }
+
+    void drawScreen() {
+        if (screenDrawn_)
+            return;
+        renderer_->drawFrame(Director::instance());
+        drawOverlays();
+        screenDrawn_ = true;
+    }
+
+    void drawOverlays() {
         if (options_.cutOut > 0) {
             Size screen = options_.screen;
             renderer_->fillRect({0, screen.height / 3, options_.cutOut * 0.75f, screen.height / 3},
@@ -442,16 +474,11 @@ class Session {
 
     // Waits until the next frame is due.
     void keepPace() {
-        uint64_t frequency = SDL_GetPerformanceFrequency();
-        if (nextFrame_ == 0)
-            nextFrame_ = SDL_GetPerformanceCounter();
-        nextFrame_ +=
-            static_cast<uint64_t>(Director::instance().getAnimationInterval() * frequency);
-        uint64_t now = SDL_GetPerformanceCounter();
-        if (now < nextFrame_)
-            SDL_Delay(static_cast<uint32_t>((nextFrame_ - now) * 1000 / frequency));
-        else
-            nextFrame_ = now;  // behind: carry on from here rather than rush to catch up
+        double now = static_cast<double>(SDL_GetPerformanceCounter()) /
+                     static_cast<double>(SDL_GetPerformanceFrequency());
+        double wait = pace_.waitAfterFrame(now, Director::instance().getAnimationInterval());
+        if (wait > 0)
+            std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     }
 
     void runWindow() {
@@ -518,6 +545,7 @@ class Session {
     }
 
     bool saveScreenshot(const std::string& name) {
+        drawScreen();
         std::error_code error;
         fs::create_directories(screenshotFolder_, error);
         std::string path = (fs::path(screenshotFolder_) / (name + ".png")).string();
@@ -575,6 +603,9 @@ class Session {
     // Plays steps (a script's, or offscreen a look at the started app)
     // rather than the user's input.
     const bool playsSession_;
+    // In a window every frame is shown; offscreen only those a screenshot
+    // takes, unless the options ask for every frame.
+    const bool drawsEveryFrame_;
     std::shared_ptr<SessionClock> clock_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
@@ -585,7 +616,10 @@ class Session {
     std::string screenshotFolder_;
     bool mouseDown_ = false;
     bool swallowedTouch_ = false;
-    uint64_t nextFrame_ = 0;
+    FramePace pace_;
+    // Whether the renderer holds the frame that ran last (offscreen, where
+    // frames are drawn only for screenshots).
+    bool screenDrawn_ = true;
     bool frameDrawn_ = false;
     bool windowClosed_ = false;
 };

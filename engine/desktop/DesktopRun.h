@@ -26,11 +26,13 @@ struct DesktopApp {
 // plays offscreen, or in the window when asked, where the window then only
 // shows it; without a display a run is offscreen and, with no script, looks at
 // the started app for a few seconds. A played session's frames follow one
-// another as fast as they are drawn (in the window at the frame rate), the
-// app's clock moves on by one frame's time a frame, and its screenshots are
-// written. A seed makes the app's random numbers the same in every run. The
-// run ends when the window closes, the app quits or the session ends, and
-// answers the process's exit code (0, or 1 when it could not start).
+// another as fast as they run (in the window at the frame rate), the app's
+// clock moves on by one frame's time a frame, and its screenshots are
+// written; offscreen only the frames a screenshot takes are drawn. A window
+// run paces itself at the frame rate. A seed makes the app's random numbers
+// the same in every run. The run ends when the window closes, the app quits
+// or the session ends, and answers the process's exit code: 0, 2 when the
+// script cannot be read, or 1 when the run could not start.
 int runDesktop(const DesktopOptions& options, const DesktopApp& app);
 
 // True when neither an X nor a Wayland display is set.

@@ -25,7 +25,14 @@ constexpr Color4 kGreen{0, 200, 0, 255};
 constexpr Color4 kRed{200, 0, 0, 255};
 constexpr Color4 kBlue{0, 0, 200, 255};
 // A touch held this long by the app's clock turns the screen blue.
-constexpr int64_t kHoldSeconds = 3;
+constexpr double kHoldSeconds = 3;
+
+// The app's clock to the microsecond: whole seconds would make a hold of two
+// seconds and a bit count three when it starts late in a second.
+double secondsNow() {
+    WallTime now = wallClock();
+    return static_cast<double>(now.seconds) + static_cast<double>(now.microseconds) / 1e6;
+}
 
 // A screen that turns red at the first touch, blue when a touch was held for
 // a few seconds, and asks the host to quit at the back key.
@@ -38,11 +45,11 @@ class TouchApp : public Application {
         Node* shown = layer.get();
         listener->onBegan = [this, shown](Touch&) {
             shown->setColor({kRed.r, kRed.g, kRed.b});
-            pressedAt_ = wallClock().seconds;
+            pressedAt_ = secondsNow();
             return true;
         };
         listener->onEnded = [this, shown](Touch&) {
-            if (wallClock().seconds - pressedAt_ >= kHoldSeconds)
+            if (secondsNow() - pressedAt_ >= kHoldSeconds)
                 shown->setColor({kBlue.r, kBlue.g, kBlue.b});
         };
         layer->addTouchListener(listener);
@@ -63,7 +70,7 @@ class TouchApp : public Application {
     }
 
   private:
-    int64_t pressedAt_ = 0;
+    double pressedAt_ = 0;
 };
 
 class DesktopRunTest : public ::testing::Test {
@@ -178,8 +185,9 @@ TEST_F(DesktopRunTest, QuitFromTheAppEndsTheSession) {
     EXPECT_FALSE(fs::exists(fs::path(shots()) / "later.png"));
 }
 
+// A script it cannot use is an option it cannot use.
 TEST_F(DesktopRunTest, UnreadableScriptStopsTheRunBeforeItStarts) {
-    EXPECT_EQ(play("wait forever\n"), 1);
+    EXPECT_EQ(play("wait forever\n"), 2);
     EXPECT_EQ(app_, nullptr) << "the app was never made";
 }
 

@@ -47,8 +47,9 @@ class DesktopTourTest : public ::testing::Test {
 
     // Plays a script on the sample asset folder, its screenshots into `shots`.
     int play(const std::string& scriptPath, const std::string& shots,
-             std::optional<uint32_t> seed = std::nullopt) const {
+             std::optional<uint32_t> seed = std::nullopt, bool drawEveryFrame = false) const {
         engine::desktop::DesktopOptions options;
+        options.drawEveryFrame = drawEveryFrame;
         options.script = scriptPath;
         options.screenshots = shots;
         options.seed = seed;
@@ -133,6 +134,25 @@ TEST_F(DesktopTourTest, SameSeedGivesTheSameScreenshots) {
     }
     EXPECT_FALSE(bytesOf(first / "menu.png") == bytesOf(first / "game.png"))
         << "the games button opened a game";
+}
+
+// Offscreen only the frames a screenshot takes are drawn. Through the
+// sample tour's fades, pictures loading in the background and pictures let
+// go between scenes, every screenshot is the one drawing every frame gives.
+TEST_F(DesktopTourTest, SampleTourShotsAreTheBytesThatDrawingEveryFrameGives) {
+    const fs::path skipping = fs::path(folder_) / "skipping", every = fs::path(folder_) / "every";
+    ASSERT_EQ(play(SAMPLE_TOUR_SCRIPT, skipping.string(), kSampleTourSeed), 0);
+    ASSERT_EQ(play(SAMPLE_TOUR_SCRIPT, every.string(), kSampleTourSeed, true), 0);
+    int shots = 0;
+    for (const auto& entry : fs::directory_iterator(every)) {
+        const fs::path name = entry.path().filename();
+        std::string drawn = bytesOf(entry.path());
+        EXPECT_FALSE(drawn.empty()) << name;
+        EXPECT_TRUE(drawn == bytesOf(skipping / name)) << name << " differs";
+        ++shots;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(skipping), fs::directory_iterator()), shots)
+        << "both runs took the same screenshots";
 }
 
 // The sample tour, seeded: a scene of each kind, the letter cards, a word

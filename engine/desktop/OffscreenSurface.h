@@ -15,6 +15,7 @@ namespace engine::desktop {
 // driver.
 class OffscreenSurface {
   public:
+
     OffscreenSurface(int width, int height);
     ~OffscreenSurface();
     OffscreenSurface(const OffscreenSurface&) = delete;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string_view>
@@ -47,6 +48,12 @@ constexpr int kMostTiles = 64;
 constexpr float kLargestTemporaryGrowth = 4;
 // Text is rendered no larger than this many pixels high; beyond, it is stretched.
 constexpr int kLargestFontPixels = 512;
+// How pictures lie in their textures, the offscreen screen's own layout.
+constexpr Uint32 kPictureFormat = SDL_PIXELFORMAT_ARGB8888;
+// Texts keep the other byte order: blended from it onto the screen, their
+// edges round as they always have, where a picture's layout would move
+// them by up to four steps of a channel.
+constexpr Uint32 kTextFormat = SDL_PIXELFORMAT_RGBA32;
 
 SDL_Color multiply(Color3 tint, Color4 color, uint8_t opacity) {
     return {static_cast<uint8_t>(tint.r * color.r / 255),
@@ -120,9 +127,44 @@ uint32_t packed(Color4 c) {
 
 struct PictureUpload;
 
-// The pictures a renderer has made textures of and that are still alive.
+// A part of a picture mirrored at one size.
+struct MirroredKey {
+    SDL_Texture* source;
+    int x, y, width, height;  // the part of the source
+    int mirroredWidth, mirroredHeight;
+    int flip;
+    bool operator==(const MirroredKey&) const = default;
+};
+
+struct MirroredKeyHash {
+    size_t operator()(const MirroredKey& k) const {
+        size_t h = std::hash<const void*>()(k.source);
+        for (int part : {k.x, k.y, k.width, k.height, k.mirroredWidth, k.mirroredHeight, k.flip})
+            h = h * 31 + static_cast<size_t>(part);
+        return h;
+    }
+};
+
+struct MirroredCopy {
+    SDL_Texture* sdl = nullptr;
+    uint64_t lastUsed = 0;
+};
+
+// The pictures a renderer has made textures of and that are still alive,
+// and the mirrored copies made of them.
 struct Uploads {
     std::unordered_set<PictureUpload*> live;
+    std::unordered_map<MirroredKey, MirroredCopy, MirroredKeyHash> mirrored;
+
+    void dropMirrored(const std::function<bool(const MirroredKey&, const MirroredCopy&)>& drop) {
+        std::erase_if(mirrored, [&](const auto& entry) {
+            if (!drop(entry.first, entry.second))
+                return false;
+            if (entry.second.sdl != nullptr)
+                SDL_DestroyTexture(entry.second.sdl);
+            return true;
+        });
+    }
 };
 
 // A picture's texture in the renderer, owned by the picture: it goes when the
@@ -136,6 +178,9 @@ struct PictureUpload : TextureUpload {
     ~PictureUpload() override {
         if (sdl == nullptr)
             return;
+        owner->dropMirrored([this](const MirroredKey& key, const MirroredCopy&) {
+            return key.source == sdl;
+        });
         SDL_DestroyTexture(sdl);
         owner->live.erase(this);
     }
@@ -163,9 +208,17 @@ struct SdlRenderer::Impl {
     std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts;
     std::unordered_map<TextKey, TextEntry, TextKeyHash> texts;
 
-    Impl(SdlRenderer& owner, SDL_Renderer* target) : owner(owner), target(target) {}
+    // Drawing with SDL's software renderer, which mirrors pictures through copies.
+    bool softwareTarget = false;
+
+    Impl(SdlRenderer& owner, SDL_Renderer* target) : owner(owner), target(target) {
+        SDL_RendererInfo info{};
+        softwareTarget =
+            SDL_GetRendererInfo(target, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    }
 
     ~Impl() {
+        uploads->dropMirrored([](const MirroredKey&, const MirroredCopy&) { return true; });
         for (PictureUpload* upload : uploads->live) {
             SDL_DestroyTexture(upload->sdl);
             upload->sdl = nullptr;
@@ -354,11 +407,94 @@ struct SdlRenderer::Impl {
         bool replaces = opaquePicture && c.a == 255 && mode == SDL_BLENDMODE_BLEND;
         if (replaces)
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        else if (flip != SDL_FLIP_NONE && copyMirrored(texture, source, destination, flip, c))
+            return true;
         SDL_RenderCopyExF(target, texture, &source, &destination, 0, nullptr,
                           static_cast<SDL_RendererFlip>(flip));
         if (replaces)
             SDL_SetTextureBlendMode(texture, mode);
         return true;
+    }
+
+    // A plain picture blended mirrored at another size than its own. The
+    // software renderer mirrors it into a copy of the screen's layout and
+    // blends that copy, which rounds its edges otherwise than blending from
+    // the other byte order does, the one such pictures have always been
+    // blended from. The mirrored copy is made once in that order and blended
+    // from then on while it is drawn every frame. Answers false, drawing
+    // nothing, where the renderer's own mirroring serves.
+    bool copyMirrored(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& destination,
+                      int flip, SDL_Color c) {
+        // The whole pixels the renderer itself gives the destination.
+        int width = static_cast<int>(destination.w), height = static_cast<int>(destination.h);
+        bool plain = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+        bool resized = width != source.w || height != source.h;
+        bool inside = destination.x >= static_cast<float>(clip.x) &&
+                      destination.y >= static_cast<float>(clip.y) &&
+                      destination.x + destination.w <= static_cast<float>(clip.x + clip.w) &&
+                      destination.y + destination.h <= static_cast<float>(clip.y + clip.h);
+        if (!softwareTarget || !plain || !resized || !inside || width <= 0 || height <= 0)
+            return false;
+        MirroredKey key{texture, source.x, source.y, source.w, source.h, width, height, flip};
+        MirroredCopy& copy = uploads->mirrored[key];
+        copy.lastUsed = frame;
+        if (copy.sdl == nullptr)
+            copy.sdl = mirroredCopy(texture, source, width, height, flip);
+        if (copy.sdl == nullptr)
+            return false;
+        SDL_FRect at{destination.x, destination.y, static_cast<float>(width),
+                     static_cast<float>(height)};
+        SDL_RenderCopyF(target, copy.sdl, nullptr, &at);
+        return true;
+    }
+
+    // The part of the picture mirrored at the size, every pixel as the
+    // renderer's own mirroring makes it, laid out as texts are.
+    SDL_Texture* mirroredCopy(SDL_Texture* texture, const SDL_Rect& source, int width, int height,
+                              int flip) {
+        SDL_Texture* drawn =
+            SDL_CreateTexture(target, kPictureFormat, SDL_TEXTUREACCESS_TARGET, width, height);
+        if (drawn == nullptr)
+            return nullptr;
+        std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+        SDL_Texture* drawingInto = SDL_GetRenderTarget(target);
+        SDL_Rect wasClipped{};
+        SDL_RenderGetClipRect(target, &wasClipped);
+        bool made = SDL_SetRenderTarget(target, drawn) == 0;
+        if (made) {
+            SDL_BlendMode drawMode = SDL_BLENDMODE_BLEND;
+            SDL_GetRenderDrawBlendMode(target, &drawMode);
+            SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(target, 0, 0, 0, 0);
+            SDL_RenderClear(target);
+            SDL_SetRenderDrawBlendMode(target, drawMode);
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+            SDL_FRect whole{0, 0, static_cast<float>(width), static_cast<float>(height)};
+            made = SDL_RenderCopyExF(target, texture, &source, &whole, 0, nullptr,
+                                     static_cast<SDL_RendererFlip>(flip)) == 0 &&
+                   SDL_RenderReadPixels(target, nullptr, kTextFormat, pixels.data(), width * 4) ==
+                       0;
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        }
+        SDL_SetRenderTarget(target, drawingInto);
+        SDL_RenderSetClipRect(target, wasClipped.w > 0 ? &wasClipped : nullptr);
+        SDL_DestroyTexture(drawn);
+        if (!made)
+            return nullptr;
+        SDL_Texture* copy =
+            SDL_CreateTexture(target, kTextFormat, SDL_TEXTUREACCESS_STATIC, width, height);
+        if (copy == nullptr)
+            return nullptr;
+        SDL_UpdateTexture(copy, nullptr, pixels.data(), width * 4);
+        SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+        return copy;
+    }
+
+    // Mirrored copies not drawn in this frame or the one before are let go.
+    void dropUnusedMirrored() {
+        uploads->dropMirrored([this](const MirroredKey&, const MirroredCopy& copy) {
+            return copy.lastUsed + 1 < frame;
+        });
     }
 
     // A rectangle of output pixels filled with one colour. An opaque colour
@@ -435,16 +571,21 @@ struct SdlRenderer::Impl {
     }
 
     // Nothing reads the pixels once the texture is made, so they are let go:
-    // the texture is their one copy.
+    // the texture is their one copy. It is laid out as the offscreen screen
+    // is: the software renderer blends a tinted or faded picture many times
+    // faster between pictures of that layout, to the same pixels.
     SDL_Texture* upload(Texture& texture) {
         if (!texture.hasPixels())
             return nullptr;
-        SDL_Texture* sdl =
-            SDL_CreateTexture(target, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                              texture.getPixelWidth(), texture.getPixelHeight());
+        int width = texture.getPixelWidth(), height = texture.getPixelHeight();
+        SDL_Texture* sdl = SDL_CreateTexture(target, kPictureFormat, SDL_TEXTUREACCESS_STATIC,
+                                             width, height);
         if (sdl == nullptr)
             return nullptr;
-        SDL_UpdateTexture(sdl, nullptr, texture.getPixels().data(), texture.getPixelWidth() * 4);
+        std::vector<uint8_t> laidOut(texture.getPixels().size());
+        SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, texture.getPixels().data(),
+                          width * 4, kPictureFormat, laidOut.data(), width * 4);
+        SDL_UpdateTexture(sdl, nullptr, laidOut.data(), width * 4);
         SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(sdl, SDL_ScaleModeLinear);
         auto made = std::make_unique<PictureUpload>();
@@ -659,7 +800,7 @@ struct SdlRenderer::Impl {
         TextEntry entry;
         SDL_Surface* canvas =
             width > 0 && height > 0
-                ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)
+                ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kTextFormat)
                 : nullptr;
         if (canvas != nullptr) {
             SDL_FillRect(canvas, nullptr, 0);
@@ -677,9 +818,12 @@ struct SdlRenderer::Impl {
                 SDL_BlitSurface(line, nullptr, canvas, &at);
                 y += line->h;
             }
-            entry.sdl = SDL_CreateTextureFromSurface(target, canvas);
-            if (entry.sdl != nullptr)
+            entry.sdl =
+                SDL_CreateTexture(target, kTextFormat, SDL_TEXTUREACCESS_STATIC, width, height);
+            if (entry.sdl != nullptr) {
+                SDL_UpdateTexture(entry.sdl, nullptr, canvas->pixels, canvas->pitch);
                 SDL_SetTextureBlendMode(entry.sdl, SDL_BLENDMODE_BLEND);
+            }
             entry.width = width;
             entry.height = height;
             SDL_FreeSurface(canvas);
@@ -1000,6 +1144,7 @@ void SdlRenderer::drawFrame(Director& director) {
                  {0, 0, 0, static_cast<uint8_t>(std::lround(cover * 255))});
     }
     impl_->dropUnusedTexts();
+    impl_->dropUnusedMirrored();
 }
 
 void SdlRenderer::fillRect(Rect points, Color4 color) {

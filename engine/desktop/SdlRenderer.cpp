@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/assets/TextureCache.h"
+#include "engine/desktop/OffscreenSurface.h"
 #include "engine/desktop/ScreenFit.h"
 #include "engine/nodes/Button.h"
 #include "engine/nodes/ColorLayer.h"
@@ -121,6 +122,43 @@ struct TextKeyHash {
     }
 };
 
+// Blends a tinted or faded picture, `in`, onto the screen's pixels, `out`,
+// both of 32-bit ARGB words, mirrored as asked, with the software
+// renderer's own arithmetic for such pictures: each channel multiplied by
+// the tint and the alpha, then blended, every product divided by 255 and
+// rounded down. Clear pixels leave the screen as it is, opaque ones replace
+// it, as that arithmetic gives.
+void blendTinted(Uint32* out, int outStride, const Uint32* in, int inStride, int width,
+                 int height, int flip, SDL_Color tint) {
+    bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255;
+    for (int row = 0; row < height; ++row) {
+        Uint32* to = out + static_cast<ptrdiff_t>(row) * outStride;
+        int fromRow = (flip & SDL_FLIP_VERTICAL) != 0 ? height - 1 - row : row;
+        const Uint32* from = in + static_cast<ptrdiff_t>(fromRow) * inStride;
+        bool mirrored = (flip & SDL_FLIP_HORIZONTAL) != 0;
+        for (int column = 0; column < width; ++column) {
+            Uint32 p = from[mirrored ? width - 1 - column : column];
+            Uint32 a = (p >> 24) * tint.a / 255;
+            if (a == 0)
+                continue;
+            Uint32 r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+            if (tinted)
+                r = r * tint.r / 255, g = g * tint.g / 255, b = b * tint.b / 255;
+            if (a == 255) {
+                to[column] = 0xff000000u | (r << 16) | (g << 8) | b;
+                continue;
+            }
+            r = r * a / 255, g = g * a / 255, b = b * a / 255;
+            Uint32 q = to[column], rest = 255 - a;
+            Uint32 da = a + (q >> 24) * rest / 255;
+            Uint32 dr = r + ((q >> 16) & 0xff) * rest / 255;
+            Uint32 dg = g + ((q >> 8) & 0xff) * rest / 255;
+            Uint32 db = b + (q & 0xff) * rest / 255;
+            to[column] = (da << 24) | (dr << 16) | (dg << 8) | db;
+        }
+    }
+}
+
 uint32_t packed(Color4 c) {
     return (uint32_t{c.r} << 24) | (uint32_t{c.g} << 16) | (uint32_t{c.b} << 8) | c.a;
 }
@@ -211,7 +249,13 @@ struct SdlRenderer::Impl {
     // Drawing with SDL's software renderer, which mirrors pictures through copies.
     bool softwareTarget = false;
 
+    // The offscreen screen's pixels, where the renderer draws into them.
+    SDL_Surface* screen = nullptr;
+
     Impl(SdlRenderer& owner, SDL_Renderer* target) : owner(owner), target(target) {
+        screen = OffscreenSurface::screenOf(target);
+        if (screen != nullptr && screen->format->format != kPictureFormat)
+            screen = nullptr;
         SDL_RendererInfo info{};
         softwareTarget =
             SDL_GetRendererInfo(target, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -407,12 +451,75 @@ struct SdlRenderer::Impl {
         bool replaces = opaquePicture && c.a == 255 && mode == SDL_BLENDMODE_BLEND;
         if (replaces)
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        else if (copyTinted(texture, source, destination, flip, c, mode))
+            return true;
         else if (flip != SDL_FLIP_NONE && copyMirrored(texture, source, destination, flip, c))
             return true;
         SDL_RenderCopyExF(target, texture, &source, &destination, 0, nullptr,
                           static_cast<SDL_RendererFlip>(flip));
         if (replaces)
             SDL_SetTextureBlendMode(texture, mode);
+        return true;
+    }
+
+    // True when the rectangle lies within the clip rectangle.
+    bool insideClip(const SDL_FRect& rect) const {
+        return rect.x >= static_cast<float>(clip.x) && rect.y >= static_cast<float>(clip.y) &&
+               rect.x + rect.w <= static_cast<float>(clip.x + clip.w) &&
+               rect.y + rect.h <= static_cast<float>(clip.y + clip.h);
+    }
+
+    // A tinted or faded picture blended onto the offscreen screen. The
+    // software renderer scales such a picture into a temporary copy and
+    // blends it through its general path, pixel by pixel; here the same
+    // scaling and the same arithmetic give the same pixels, the picture's
+    // clear and opaque pixels the short way. Answers false, drawing nothing,
+    // where the renderer's own copy serves.
+    bool copyTinted(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& destination,
+                    int flip, SDL_Color c, SDL_BlendMode mode) {
+        bool plain = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+        if (screen == nullptr || plain || mode != SDL_BLENDMODE_BLEND ||
+            !insideClip(destination) || SDL_GetRenderTarget(target) != nullptr)
+            return false;
+        Uint32 format = 0;
+        int access = 0, pictureWidth = 0, pictureHeight = 0;
+        SDL_QueryTexture(texture, &format, &access, &pictureWidth, &pictureHeight);
+        // The whole pixels the renderer itself gives the destination.
+        int x = static_cast<int>(destination.x), y = static_cast<int>(destination.y);
+        int width = static_cast<int>(destination.w), height = static_cast<int>(destination.h);
+        if (format != kPictureFormat || access != SDL_TEXTUREACCESS_STREAMING || width <= 0 ||
+            height <= 0)
+            return false;
+        // What is queued lands first: the screen's pixels are blended here.
+        SDL_RenderFlush(target);
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0)
+            return false;
+        const auto* from = static_cast<const Uint32*>(pixels) +
+                           static_cast<ptrdiff_t>(source.y) * (pitch / 4) + source.x;
+        int fromStride = pitch / 4;
+        SDL_Surface* scaled = nullptr;
+        if (width != source.w || height != source.h) {
+            SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormatFrom(
+                pixels, pictureWidth, pictureHeight, 32, pitch, kPictureFormat);
+            scaled = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kPictureFormat);
+            bool made = whole != nullptr && scaled != nullptr &&
+                        SDL_SoftStretchLinear(whole, &source, scaled, nullptr) == 0;
+            SDL_FreeSurface(whole);
+            if (!made) {
+                SDL_FreeSurface(scaled);
+                SDL_UnlockTexture(texture);
+                return false;
+            }
+            from = static_cast<const Uint32*>(scaled->pixels);
+            fromStride = scaled->pitch / 4;
+        }
+        auto* to = static_cast<Uint32*>(screen->pixels) +
+                   static_cast<ptrdiff_t>(y) * (screen->pitch / 4) + x;
+        blendTinted(to, screen->pitch / 4, from, fromStride, width, height, flip, c);
+        SDL_FreeSurface(scaled);
+        SDL_UnlockTexture(texture);
         return true;
     }
 
@@ -429,11 +536,8 @@ struct SdlRenderer::Impl {
         int width = static_cast<int>(destination.w), height = static_cast<int>(destination.h);
         bool plain = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
         bool resized = width != source.w || height != source.h;
-        bool inside = destination.x >= static_cast<float>(clip.x) &&
-                      destination.y >= static_cast<float>(clip.y) &&
-                      destination.x + destination.w <= static_cast<float>(clip.x + clip.w) &&
-                      destination.y + destination.h <= static_cast<float>(clip.y + clip.h);
-        if (!softwareTarget || !plain || !resized || !inside || width <= 0 || height <= 0)
+        if (!softwareTarget || !plain || !resized || !insideClip(destination) || width <= 0 ||
+            height <= 0)
             return false;
         MirroredKey key{texture, source.x, source.y, source.w, source.h, width, height, flip};
         MirroredCopy& copy = uploads->mirrored[key];
@@ -578,8 +682,9 @@ struct SdlRenderer::Impl {
         if (!texture.hasPixels())
             return nullptr;
         int width = texture.getPixelWidth(), height = texture.getPixelHeight();
-        SDL_Texture* sdl = SDL_CreateTexture(target, kPictureFormat, SDL_TEXTUREACCESS_STATIC,
-                                             width, height);
+        // Offscreen, the renderer reads the pixels of tinted pictures itself.
+        int access = screen != nullptr ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+        SDL_Texture* sdl = SDL_CreateTexture(target, kPictureFormat, access, width, height);
         if (sdl == nullptr)
             return nullptr;
         std::vector<uint8_t> laidOut(texture.getPixels().size());

@@ -246,9 +246,6 @@ struct SdlRenderer::Impl {
     std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts;
     std::unordered_map<TextKey, TextEntry, TextKeyHash> texts;
 
-    // Drawing with SDL's software renderer, which mirrors pictures through copies.
-    bool softwareTarget = false;
-
     // The offscreen screen's pixels, where the renderer draws into them.
     SDL_Surface* screen = nullptr;
 
@@ -256,9 +253,6 @@ struct SdlRenderer::Impl {
         screen = OffscreenSurface::screenOf(target);
         if (screen != nullptr && screen->format->format != kPictureFormat)
             screen = nullptr;
-        SDL_RendererInfo info{};
-        softwareTarget =
-            SDL_GetRendererInfo(target, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     }
 
     ~Impl() {
@@ -536,7 +530,7 @@ struct SdlRenderer::Impl {
         int width = static_cast<int>(destination.w), height = static_cast<int>(destination.h);
         bool plain = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
         bool resized = width != source.w || height != source.h;
-        if (!softwareTarget || !plain || !resized || !insideClip(destination) || width <= 0 ||
+        if (screen == nullptr || !plain || !resized || !insideClip(destination) || width <= 0 ||
             height <= 0)
             return false;
         MirroredKey key{texture, source.x, source.y, source.w, source.h, width, height, flip};

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "engine/assets/TextureCache.h"
+#include "engine/desktop/OffscreenSurface.h"
 #include "engine/desktop/ScreenFit.h"
 #include "engine/nodes/Button.h"
 #include "engine/nodes/ColorLayer.h"
@@ -47,6 +49,12 @@ constexpr int kMostTiles = 64;
 constexpr float kLargestTemporaryGrowth = 4;
 // Text is rendered no larger than this many pixels high; beyond, it is stretched.
 constexpr int kLargestFontPixels = 512;
+// How pictures lie in their textures, the offscreen screen's own layout.
+constexpr Uint32 kPictureFormat = SDL_PIXELFORMAT_ARGB8888;
+// Texts keep the other byte order: blended from it onto the screen, their
+// edges round as they always have, where a picture's layout would move
+// them by up to four steps of a channel.
+constexpr Uint32 kTextFormat = SDL_PIXELFORMAT_RGBA32;
 
 SDL_Color multiply(Color3 tint, Color4 color, uint8_t opacity) {
     return {static_cast<uint8_t>(tint.r * color.r / 255),
@@ -114,15 +122,87 @@ struct TextKeyHash {
     }
 };
 
+// Blends a tinted or faded picture, `in`, onto the screen's pixels, `out`,
+// both of 32-bit ARGB words, mirrored as asked, with the software
+// renderer's own arithmetic for such pictures: each channel multiplied by
+// the tint and the alpha, then blended, every product divided by 255 and
+// rounded down. Clear pixels leave the screen as it is, opaque ones replace
+// it, as that arithmetic gives.
+void blendTinted(Uint32* out, int outStride, const Uint32* in, int inStride, int width,
+                 int height, int flip, SDL_Color tint) {
+    bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255;
+    for (int row = 0; row < height; ++row) {
+        Uint32* to = out + static_cast<ptrdiff_t>(row) * outStride;
+        int fromRow = (flip & SDL_FLIP_VERTICAL) != 0 ? height - 1 - row : row;
+        const Uint32* from = in + static_cast<ptrdiff_t>(fromRow) * inStride;
+        bool mirrored = (flip & SDL_FLIP_HORIZONTAL) != 0;
+        for (int column = 0; column < width; ++column) {
+            Uint32 p = from[mirrored ? width - 1 - column : column];
+            Uint32 a = (p >> 24) * tint.a / 255;
+            if (a == 0)
+                continue;
+            Uint32 r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+            if (tinted)
+                r = r * tint.r / 255, g = g * tint.g / 255, b = b * tint.b / 255;
+            if (a == 255) {
+                to[column] = 0xff000000u | (r << 16) | (g << 8) | b;
+                continue;
+            }
+            r = r * a / 255, g = g * a / 255, b = b * a / 255;
+            Uint32 q = to[column], rest = 255 - a;
+            Uint32 da = a + (q >> 24) * rest / 255;
+            Uint32 dr = r + ((q >> 16) & 0xff) * rest / 255;
+            Uint32 dg = g + ((q >> 8) & 0xff) * rest / 255;
+            Uint32 db = b + (q & 0xff) * rest / 255;
+            to[column] = (da << 24) | (dr << 16) | (dg << 8) | db;
+        }
+    }
+}
+
 uint32_t packed(Color4 c) {
     return (uint32_t{c.r} << 24) | (uint32_t{c.g} << 16) | (uint32_t{c.b} << 8) | c.a;
 }
 
 struct PictureUpload;
 
-// The pictures a renderer has made textures of and that are still alive.
+// A part of a picture mirrored at one size.
+struct MirroredKey {
+    SDL_Texture* source;
+    int x, y, width, height;  // the part of the source
+    int mirroredWidth, mirroredHeight;
+    int flip;
+    bool operator==(const MirroredKey&) const = default;
+};
+
+struct MirroredKeyHash {
+    size_t operator()(const MirroredKey& k) const {
+        size_t h = std::hash<const void*>()(k.source);
+        for (int part : {k.x, k.y, k.width, k.height, k.mirroredWidth, k.mirroredHeight, k.flip})
+            h = h * 31 + static_cast<size_t>(part);
+        return h;
+    }
+};
+
+struct MirroredCopy {
+    SDL_Texture* sdl = nullptr;
+    uint64_t lastUsed = 0;
+};
+
+// The pictures a renderer has made textures of and that are still alive,
+// and the mirrored copies made of them.
 struct Uploads {
     std::unordered_set<PictureUpload*> live;
+    std::unordered_map<MirroredKey, MirroredCopy, MirroredKeyHash> mirrored;
+
+    void dropMirrored(const std::function<bool(const MirroredKey&, const MirroredCopy&)>& drop) {
+        std::erase_if(mirrored, [&](const auto& entry) {
+            if (!drop(entry.first, entry.second))
+                return false;
+            if (entry.second.sdl != nullptr)
+                SDL_DestroyTexture(entry.second.sdl);
+            return true;
+        });
+    }
 };
 
 // A picture's texture in the renderer, owned by the picture: it goes when the
@@ -136,6 +216,9 @@ struct PictureUpload : TextureUpload {
     ~PictureUpload() override {
         if (sdl == nullptr)
             return;
+        owner->dropMirrored([this](const MirroredKey& key, const MirroredCopy&) {
+            return key.source == sdl;
+        });
         SDL_DestroyTexture(sdl);
         owner->live.erase(this);
     }
@@ -163,9 +246,17 @@ struct SdlRenderer::Impl {
     std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts;
     std::unordered_map<TextKey, TextEntry, TextKeyHash> texts;
 
-    Impl(SdlRenderer& owner, SDL_Renderer* target) : owner(owner), target(target) {}
+    // The offscreen screen's pixels, where the renderer draws into them.
+    SDL_Surface* screen = nullptr;
+
+    Impl(SdlRenderer& owner, SDL_Renderer* target) : owner(owner), target(target) {
+        screen = OffscreenSurface::screenOf(target);
+        if (screen != nullptr && screen->format->format != kPictureFormat)
+            screen = nullptr;
+    }
 
     ~Impl() {
+        uploads->dropMirrored([](const MirroredKey&, const MirroredCopy&) { return true; });
         for (PictureUpload* upload : uploads->live) {
             SDL_DestroyTexture(upload->sdl);
             upload->sdl = nullptr;
@@ -354,11 +445,154 @@ struct SdlRenderer::Impl {
         bool replaces = opaquePicture && c.a == 255 && mode == SDL_BLENDMODE_BLEND;
         if (replaces)
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        else if (copyTinted(texture, source, destination, flip, c, mode))
+            return true;
+        else if (flip != SDL_FLIP_NONE && copyMirrored(texture, source, destination, flip, c))
+            return true;
         SDL_RenderCopyExF(target, texture, &source, &destination, 0, nullptr,
                           static_cast<SDL_RendererFlip>(flip));
         if (replaces)
             SDL_SetTextureBlendMode(texture, mode);
         return true;
+    }
+
+    // True when the rectangle lies within the clip rectangle.
+    bool insideClip(const SDL_FRect& rect) const {
+        return rect.x >= static_cast<float>(clip.x) && rect.y >= static_cast<float>(clip.y) &&
+               rect.x + rect.w <= static_cast<float>(clip.x + clip.w) &&
+               rect.y + rect.h <= static_cast<float>(clip.y + clip.h);
+    }
+
+    // A tinted or faded picture blended onto the offscreen screen. The
+    // software renderer scales such a picture into a temporary copy and
+    // blends it through its general path, pixel by pixel; here the same
+    // scaling and the same arithmetic give the same pixels, the picture's
+    // clear and opaque pixels the short way. Answers false, drawing nothing,
+    // where the renderer's own copy serves.
+    bool copyTinted(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& destination,
+                    int flip, SDL_Color c, SDL_BlendMode mode) {
+        bool plain = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+        if (screen == nullptr || plain || mode != SDL_BLENDMODE_BLEND ||
+            !insideClip(destination) || SDL_GetRenderTarget(target) != nullptr)
+            return false;
+        Uint32 format = 0;
+        int access = 0, pictureWidth = 0, pictureHeight = 0;
+        SDL_QueryTexture(texture, &format, &access, &pictureWidth, &pictureHeight);
+        // The whole pixels the renderer itself gives the destination.
+        int x = static_cast<int>(destination.x), y = static_cast<int>(destination.y);
+        int width = static_cast<int>(destination.w), height = static_cast<int>(destination.h);
+        if (format != kPictureFormat || access != SDL_TEXTUREACCESS_STREAMING || width <= 0 ||
+            height <= 0)
+            return false;
+        // What is queued lands first: the screen's pixels are blended here.
+        SDL_RenderFlush(target);
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0)
+            return false;
+        const auto* from = static_cast<const Uint32*>(pixels) +
+                           static_cast<ptrdiff_t>(source.y) * (pitch / 4) + source.x;
+        int fromStride = pitch / 4;
+        SDL_Surface* scaled = nullptr;
+        if (width != source.w || height != source.h) {
+            SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormatFrom(
+                pixels, pictureWidth, pictureHeight, 32, pitch, kPictureFormat);
+            scaled = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kPictureFormat);
+            bool made = whole != nullptr && scaled != nullptr &&
+                        SDL_SoftStretchLinear(whole, &source, scaled, nullptr) == 0;
+            SDL_FreeSurface(whole);
+            if (!made) {
+                SDL_FreeSurface(scaled);
+                SDL_UnlockTexture(texture);
+                return false;
+            }
+            from = static_cast<const Uint32*>(scaled->pixels);
+            fromStride = scaled->pitch / 4;
+        }
+        auto* to = static_cast<Uint32*>(screen->pixels) +
+                   static_cast<ptrdiff_t>(y) * (screen->pitch / 4) + x;
+        blendTinted(to, screen->pitch / 4, from, fromStride, width, height, flip, c);
+        SDL_FreeSurface(scaled);
+        SDL_UnlockTexture(texture);
+        return true;
+    }
+
+    // A plain picture blended mirrored at another size than its own. The
+    // software renderer mirrors it into a copy of the screen's layout and
+    // blends that copy, which rounds its edges otherwise than blending from
+    // the other byte order does, the one such pictures have always been
+    // blended from. The mirrored copy is made once in that order and blended
+    // from then on while it is drawn every frame. Answers false, drawing
+    // nothing, where the renderer's own mirroring serves.
+    bool copyMirrored(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& destination,
+                      int flip, SDL_Color c) {
+        // The whole pixels the renderer itself gives the destination.
+        int width = static_cast<int>(destination.w), height = static_cast<int>(destination.h);
+        bool plain = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+        bool resized = width != source.w || height != source.h;
+        if (screen == nullptr || !plain || !resized || !insideClip(destination) || width <= 0 ||
+            height <= 0)
+            return false;
+        MirroredKey key{texture, source.x, source.y, source.w, source.h, width, height, flip};
+        MirroredCopy& copy = uploads->mirrored[key];
+        copy.lastUsed = frame;
+        if (copy.sdl == nullptr)
+            copy.sdl = mirroredCopy(texture, source, width, height, flip);
+        if (copy.sdl == nullptr)
+            return false;
+        SDL_FRect at{destination.x, destination.y, static_cast<float>(width),
+                     static_cast<float>(height)};
+        SDL_RenderCopyF(target, copy.sdl, nullptr, &at);
+        return true;
+    }
+
+    // The part of the picture mirrored at the size, every pixel as the
+    // renderer's own mirroring makes it, laid out as texts are.
+    SDL_Texture* mirroredCopy(SDL_Texture* texture, const SDL_Rect& source, int width, int height,
+                              int flip) {
+        SDL_Texture* drawn =
+            SDL_CreateTexture(target, kPictureFormat, SDL_TEXTUREACCESS_TARGET, width, height);
+        if (drawn == nullptr)
+            return nullptr;
+        std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+        SDL_Texture* drawingInto = SDL_GetRenderTarget(target);
+        SDL_Rect wasClipped{};
+        SDL_RenderGetClipRect(target, &wasClipped);
+        bool made = SDL_SetRenderTarget(target, drawn) == 0;
+        if (made) {
+            SDL_BlendMode drawMode = SDL_BLENDMODE_BLEND;
+            SDL_GetRenderDrawBlendMode(target, &drawMode);
+            SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(target, 0, 0, 0, 0);
+            SDL_RenderClear(target);
+            SDL_SetRenderDrawBlendMode(target, drawMode);
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+            SDL_FRect whole{0, 0, static_cast<float>(width), static_cast<float>(height)};
+            made = SDL_RenderCopyExF(target, texture, &source, &whole, 0, nullptr,
+                                     static_cast<SDL_RendererFlip>(flip)) == 0 &&
+                   SDL_RenderReadPixels(target, nullptr, kTextFormat, pixels.data(), width * 4) ==
+                       0;
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        }
+        SDL_SetRenderTarget(target, drawingInto);
+        SDL_RenderSetClipRect(target, wasClipped.w > 0 ? &wasClipped : nullptr);
+        SDL_DestroyTexture(drawn);
+        if (!made)
+            return nullptr;
+        SDL_Texture* copy =
+            SDL_CreateTexture(target, kTextFormat, SDL_TEXTUREACCESS_STATIC, width, height);
+        if (copy == nullptr)
+            return nullptr;
+        SDL_UpdateTexture(copy, nullptr, pixels.data(), width * 4);
+        SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+        return copy;
+    }
+
+    // Mirrored copies not drawn in this frame or the one before are let go.
+    void dropUnusedMirrored() {
+        uploads->dropMirrored([this](const MirroredKey&, const MirroredCopy& copy) {
+            return copy.lastUsed + 1 < frame;
+        });
     }
 
     // A rectangle of output pixels filled with one colour. An opaque colour
@@ -435,16 +669,22 @@ struct SdlRenderer::Impl {
     }
 
     // Nothing reads the pixels once the texture is made, so they are let go:
-    // the texture is their one copy.
+    // the texture is their one copy. It is laid out as the offscreen screen
+    // is: the software renderer blends a tinted or faded picture many times
+    // faster between pictures of that layout, to the same pixels.
     SDL_Texture* upload(Texture& texture) {
         if (!texture.hasPixels())
             return nullptr;
-        SDL_Texture* sdl =
-            SDL_CreateTexture(target, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                              texture.getPixelWidth(), texture.getPixelHeight());
+        int width = texture.getPixelWidth(), height = texture.getPixelHeight();
+        // Offscreen, the renderer reads the pixels of tinted pictures itself.
+        int access = screen != nullptr ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+        SDL_Texture* sdl = SDL_CreateTexture(target, kPictureFormat, access, width, height);
         if (sdl == nullptr)
             return nullptr;
-        SDL_UpdateTexture(sdl, nullptr, texture.getPixels().data(), texture.getPixelWidth() * 4);
+        std::vector<uint8_t> laidOut(texture.getPixels().size());
+        SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, texture.getPixels().data(),
+                          width * 4, kPictureFormat, laidOut.data(), width * 4);
+        SDL_UpdateTexture(sdl, nullptr, laidOut.data(), width * 4);
         SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(sdl, SDL_ScaleModeLinear);
         auto made = std::make_unique<PictureUpload>();
@@ -659,7 +899,7 @@ struct SdlRenderer::Impl {
         TextEntry entry;
         SDL_Surface* canvas =
             width > 0 && height > 0
-                ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)
+                ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kTextFormat)
                 : nullptr;
         if (canvas != nullptr) {
             SDL_FillRect(canvas, nullptr, 0);
@@ -677,9 +917,12 @@ struct SdlRenderer::Impl {
                 SDL_BlitSurface(line, nullptr, canvas, &at);
                 y += line->h;
             }
-            entry.sdl = SDL_CreateTextureFromSurface(target, canvas);
-            if (entry.sdl != nullptr)
+            entry.sdl =
+                SDL_CreateTexture(target, kTextFormat, SDL_TEXTUREACCESS_STATIC, width, height);
+            if (entry.sdl != nullptr) {
+                SDL_UpdateTexture(entry.sdl, nullptr, canvas->pixels, canvas->pitch);
                 SDL_SetTextureBlendMode(entry.sdl, SDL_BLENDMODE_BLEND);
+            }
             entry.width = width;
             entry.height = height;
             SDL_FreeSurface(canvas);
@@ -1000,6 +1243,7 @@ void SdlRenderer::drawFrame(Director& director) {
                  {0, 0, 0, static_cast<uint8_t>(std::lround(cover * 255))});
     }
     impl_->dropUnusedTexts();
+    impl_->dropUnusedMirrored();
 }
 
 void SdlRenderer::fillRect(Rect points, Color4 color) {

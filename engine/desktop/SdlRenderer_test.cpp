@@ -1,5 +1,6 @@
 #include "engine/desktop/SdlRenderer.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -480,6 +481,95 @@ TEST_F(SdlRendererTest, ScaledAndTintedPictureFollowsItsChanges) {
             EXPECT_TRUE(near(at(step.point), step.expected, 3))
                 << step.name << ", frame " << frame << ": " << describe(at(step.point));
         }
+    }
+}
+
+// A tinted or faded picture, at its own size or another, mirrored or not,
+// lands on exactly the pixels SDL's software renderer gives it when it
+// blends the picture itself.
+TEST_F(SdlRendererTest, TintedAndFadedPicturesBlendAsTheSoftwareRendererDoes) {
+    constexpr int kWidth = 37, kHeight = 29;
+    constexpr Color4 kGround{90, 140, 200, 255};
+    // Clear, opaque and half-clear pixels of every colour, edges included.
+    auto colorAt = [](int x, int y) {
+        uint8_t alpha = (x + y) % 5 == 0 ? 0 : (x * y) % 3 == 0 ? 255 : (x * 37 + y * 11) % 256;
+        return Color4{static_cast<uint8_t>(x * 7 % 256), static_cast<uint8_t>(y * 9 % 256),
+                      static_cast<uint8_t>((x + y) * 5 % 256), alpha};
+    };
+    struct Case {
+        const char* name;
+        Color3 tint;
+        uint8_t opacity;
+        float scale;
+        bool flippedX, flippedY;
+    };
+    const Case cases[] = {
+        {"tinted at its own size", {247, 147, 30}, 255, 1, false, false},
+        {"tinted, smaller", {237, 28, 36}, 255, 0.8f, false, false},
+        {"tinted, larger, mirrored", {40, 90, 245}, 255, 1.7f, true, false},
+        {"faded, smaller, upside down", {255, 255, 255}, 128, 0.6f, false, true},
+        {"tinted and faded, larger, turned over", {120, 255, 0}, 200, 2.3f, true, true},
+    };
+    for (const Case& c : cases) {
+        startAgain();
+        show([&](Scene& scene) {
+            scene.addChild(ColorLayer::create(kGround));
+            auto sprite = Sprite::createWithTexture(picture(kWidth, kHeight, colorAt));
+            sprite->setPosition(160.3f, 90.6f);
+            sprite->setScale(c.scale);
+            sprite->setColor(c.tint);
+            sprite->setOpacity(c.opacity);
+            sprite->setFlippedX(c.flippedX);
+            sprite->setFlippedY(c.flippedY);
+            scene.addChild(sprite);
+        });
+
+        // The same picture blended by SDL alone onto the same ground.
+        SDL_Surface* expected =
+            SDL_CreateRGBSurfaceWithFormat(0, 320, 180, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(expected);
+        SDL_Texture* texture = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888,
+                                                 SDL_TEXTUREACCESS_STATIC, kWidth, kHeight);
+        std::vector<Uint32> words;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                Color4 p = colorAt(x, y);
+                words.push_back((Uint32{p.a} << 24) | (Uint32{p.r} << 16) | (Uint32{p.g} << 8) |
+                                p.b);
+            }
+        }
+        SDL_UpdateTexture(texture, nullptr, words.data(), kWidth * 4);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        SDL_SetTextureColorMod(texture, c.tint.r, c.tint.g, c.tint.b);
+        SDL_SetTextureAlphaMod(texture, c.opacity);
+        SDL_SetRenderDrawColor(sdl, kGround.r, kGround.g, kGround.b, 255);
+        SDL_RenderClear(sdl);
+        float w = kWidth * c.scale, h = kHeight * c.scale;
+        SDL_FRect at{160.3f - w / 2, 180 - 90.6f - h / 2, w, h};
+        int flip = (c.flippedX ? SDL_FLIP_HORIZONTAL : 0) | (c.flippedY ? SDL_FLIP_VERTICAL : 0);
+        SDL_RenderCopyExF(sdl, texture, nullptr, &at, 0, nullptr,
+                          static_cast<SDL_RendererFlip>(flip));
+        SDL_RenderFlush(sdl);
+
+        int differing = 0;
+        for (int y = 0; y < 180; ++y) {
+            for (int x = 0; x < 320; ++x) {
+                Uint32 word = static_cast<const Uint32*>(expected->pixels)[y * 320 + x];
+                Color4 want{static_cast<uint8_t>(word >> 16), static_cast<uint8_t>(word >> 8),
+                            static_cast<uint8_t>(word), static_cast<uint8_t>(word >> 24)};
+                Color4 got = surface_.pixel(x, y);
+                if (got.r != want.r || got.g != want.g || got.b != want.b || got.a != want.a) {
+                    if (differing++ == 0)
+                        ADD_FAILURE() << c.name << ": first at (" << x << ", " << y << ") "
+                                      << describe(got) << " against " << describe(want);
+                }
+            }
+        }
+        EXPECT_EQ(differing, 0) << c.name;
+        SDL_DestroyTexture(texture);
+        SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(expected);
     }
 }
 

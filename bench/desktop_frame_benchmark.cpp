@@ -23,7 +23,7 @@ constexpr int kHeight = 720;
 constexpr int kFramesBeforeTiming = 2;
 
 struct OffscreenApp {
-    OffscreenApp() : surface(kWidth, kHeight), renderer(surface.renderer()) {
+    OffscreenApp() : surface(kWidth, kHeight), renderer(surface) {
         engine::TextureCache::instance().setKeepPixels(true);
         engine::Director::instance().setRenderer(&renderer);
         app.boot();

@@ -313,7 +313,7 @@ class Session {
                 std::cerr << "cannot draw offscreen: " << SDL_GetError() << '\n';
                 return false;
             }
-            renderer_ = std::make_unique<SdlRenderer>(surface_->renderer());
+            renderer_ = std::make_unique<SdlRenderer>(*surface_);
             return true;
         }
         SDL_Rect bounds;

@@ -2,8 +2,6 @@
 
 #include <SDL.h>
 
-#include <mutex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/desktop/PngFile.h"
@@ -15,44 +13,19 @@ namespace {
 // software renderer blends tinted and faded pictures quickly only onto it.
 constexpr Uint32 kPixelFormat = SDL_PIXELFORMAT_ARGB8888;
 
-struct Screens {
-    std::mutex lock;
-    std::unordered_map<SDL_Renderer*, SDL_Surface*> byRenderer;
-};
-
-Screens& screens() {
-    static Screens all;
-    return all;
-}
-
 }  // namespace
 
 OffscreenSurface::OffscreenSurface(int width, int height) : width_(width), height_(height) {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kPixelFormat);
     if (surface_ != nullptr)
         renderer_ = SDL_CreateSoftwareRenderer(surface_);
-    if (renderer_ != nullptr) {
-        std::lock_guard<std::mutex> hold(screens().lock);
-        screens().byRenderer[renderer_] = surface_;
-    }
 }
 
 OffscreenSurface::~OffscreenSurface() {
-    if (renderer_ != nullptr) {
-        {
-            std::lock_guard<std::mutex> hold(screens().lock);
-            screens().byRenderer.erase(renderer_);
-        }
+    if (renderer_ != nullptr)
         SDL_DestroyRenderer(renderer_);
-    }
     if (surface_ != nullptr)
         SDL_FreeSurface(surface_);
-}
-
-SDL_Surface* OffscreenSurface::screenOf(SDL_Renderer* renderer) {
-    std::lock_guard<std::mutex> hold(screens().lock);
-    auto found = screens().byRenderer.find(renderer);
-    return found == screens().byRenderer.end() ? nullptr : found->second;
 }
 
 Color4 OffscreenSurface::pixel(int x, int y) const {

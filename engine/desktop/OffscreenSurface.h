@@ -15,15 +15,13 @@ namespace engine::desktop {
 // driver.
 class OffscreenSurface {
   public:
-
     OffscreenSurface(int width, int height);
     ~OffscreenSurface();
     OffscreenSurface(const OffscreenSurface&) = delete;
     OffscreenSurface& operator=(const OffscreenSurface&) = delete;
 
-    // The pixels the renderer of an offscreen surface draws into, laid out
-    // as 32-bit ARGB words; none for any other renderer.
-    static SDL_Surface* screenOf(SDL_Renderer* renderer);
+    // The pixels its renderer draws into, laid out as 32-bit ARGB words.
+    SDL_Surface* pixels() const { return surface_; }
 
     // False when SDL could not make the surface or its renderer.
     bool isValid() const { return renderer_ != nullptr; }

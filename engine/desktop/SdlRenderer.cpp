@@ -249,10 +249,10 @@ struct SdlRenderer::Impl {
     // The offscreen screen's pixels, where the renderer draws into them.
     SDL_Surface* screen = nullptr;
 
-    Impl(SdlRenderer& owner, SDL_Renderer* target) : owner(owner), target(target) {
-        screen = OffscreenSurface::screenOf(target);
-        if (screen != nullptr && screen->format->format != kPictureFormat)
-            screen = nullptr;
+    Impl(SdlRenderer& owner, SDL_Renderer* target, SDL_Surface* pixels)
+        : owner(owner), target(target) {
+        if (pixels != nullptr && pixels->format->format == kPictureFormat)
+            screen = pixels;
     }
 
     ~Impl() {
@@ -1208,7 +1208,13 @@ struct SdlRenderer::Impl {
     }
 };
 
-SdlRenderer::SdlRenderer(SDL_Renderer* target) : impl_(std::make_unique<Impl>(*this, target)) {
+SdlRenderer::SdlRenderer(SDL_Renderer* target) : SdlRenderer(target, nullptr) {}
+
+SdlRenderer::SdlRenderer(OffscreenSurface& surface)
+    : SdlRenderer(surface.renderer(), surface.pixels()) {}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* target, SDL_Surface* pixels)
+    : impl_(std::make_unique<Impl>(*this, target, pixels)) {
     TTF_Init();
     // Decoded pixels become textures at once, never waiting beside them for
     // a first drawing.

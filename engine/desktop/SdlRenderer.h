@@ -9,12 +9,15 @@
 #include "engine/scene/Renderer.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace engine {
 class Node;
 }
 
 namespace engine::desktop {
+
+class OffscreenSurface;
 
 // Draws the director's scenes with an SDL renderer, a window's or an
 // offscreen one. The visible size is scaled to fit the output, centred, with
@@ -29,6 +32,9 @@ class SdlRenderer : public Renderer {
 
     // Draws into `target`, which must outlive the renderer.
     explicit SdlRenderer(SDL_Renderer* target);
+    // Draws into an offscreen surface, which must outlive the renderer; with
+    // the surface's pixels at hand it blends tinted and faded pictures itself.
+    explicit SdlRenderer(OffscreenSurface& surface);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -37,10 +43,6 @@ class SdlRenderer : public Renderer {
     // then the fade's black cover over it.
     void drawFrame(Director& director) override;
 
-    // Draws one node tree as if it were the screen, its origin at the
-    // screen's lower-left corner.
-    void drawTree(Node& root);
-
     // Fills a rectangle given in screen points.
     void fillRect(Rect points, Color4 color);
     // Writes a line of text centred in a rectangle given in screen points, in
@@ -48,6 +50,8 @@ class SdlRenderer : public Renderer {
     void drawText(const std::string& text, Rect points, int fontSize, Color4 color);
 
   private:
+    SdlRenderer(SDL_Renderer* target, SDL_Surface* pixels);
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -56,7 +56,7 @@ std::string describe(Color4 c) {
 // Draws the harness's scene into a screen-sized offscreen surface, one point a pixel.
 class SdlRendererTest : public ::testing::Test {
   protected:
-    SdlRendererTest() : harness_(kScreen), surface_(320, 180), renderer_(surface_.renderer()) {
+    SdlRendererTest() : harness_(kScreen), surface_(320, 180), renderer_(surface_) {
         TextureCache::instance().setKeepPixels(true);
         Director::instance().setRenderer(&renderer_);
     }
@@ -223,7 +223,7 @@ TEST(SdlRendererLargeTest, ScreenSizedPictureFillsAScreenSizedOutput) {
     // Large enough to overflow the software renderer's triangles if drawn whole.
     testing::Harness harness({1280, 720});
     OffscreenSurface surface(1280, 720);
-    SdlRenderer renderer(surface.renderer());
+    SdlRenderer renderer(surface);
     Director::instance().setRenderer(&renderer);
     auto scene = Scene::create();
     auto sprite = Sprite::createWithTexture(picture(1280, 720, [](int, int) { return kBlue; }));

@@ -181,32 +181,32 @@ void writePatternAndNumbers(Output& out) {
         cairo_set_dash(c.cr(), dash, 2, 0);
         c.stroke(Color::hex(0x555555, 0.7), 5);
     });
-    picture(out, "res/pattern/bg_num.png", 160, 160, [](Canvas& c) {
-        c.roundedRect(8, 8, 144, 144, 30);
-        c.shape(kYellow, 6);
+    // The number game lays a tile out at 400 x 140, its slot against the
+    // right end and its number picture against the left; all three are tinted.
+    picture(out, "res/pattern/bg_num.png", 400, 140, [](Canvas& c) {
+        c.roundedRect(6, 6, 388, 128, 34);
+        c.shape(kTintable, 6);
     });
-    picture(out, "res/pattern/bg_num_front.png", 160, 160, [](Canvas& c) {
-        c.roundedRect(10, 10, 140, 140, 28);
-        c.fillPreserve(Color::hex(0xffffff, 0.35));
+    picture(out, "res/pattern/bg_num_front.png", 150, 140, [](Canvas& c) {
+        c.roundedRect(16, 16, 118, 108, 22);
+        c.fillPreserve(Color::hex(0xffffff, 0.55));
         const double dash[] = {14, 9};
         cairo_set_dash(c.cr(), dash, 2, 0);
-        c.stroke(kOrange.darker(0.3), 5);
+        c.stroke(Color::hex(0xd8d8d8), 5);
     });
-    // num_N: N apples to count on a card.
+    // num_N: N dots to count, drawn white to take the game's dark tint.
     for (int n = 1; n <= 10; ++n) {
-        picture(out, "res/pattern/num_" + std::to_string(n) + ".png", 200, 200, [n](Canvas& c) {
-            c.roundedRect(6, 6, 188, 188, 30);
-            c.shape(kCream, 5);
-            int columns = n <= 4 ? 2 : (n <= 9 ? 3 : 4);
-            int rows = (n + columns - 1) / columns;
-            double cell = std::min(170.0 / columns, 170.0 / rows);
-            double left = 100 - columns * cell / 2, top = 100 - rows * cell / 2;
+        picture(out, "res/pattern/num_" + std::to_string(n) + ".png", 240, 140, [n](Canvas& c) {
+            int columns = n <= 3 ? n : (n + 1) / 2;
+            int rows = n <= 3 ? 1 : 2;
+            double cell = std::min(200.0 / columns, 104.0 / rows);
             for (int i = 0; i < n; ++i) {
                 int row = i / columns, column = i % columns;
                 int inRow = std::min(columns, n - row * columns);
-                double shift = (columns - inRow) * cell / 2;
-                c.emoji(0x1F34E, left + shift + column * cell + cell * 0.06,
-                        top + row * cell + cell * 0.06, cell * 0.88, cell * 0.88);
+                double left = 120 - inRow * cell / 2;
+                double top = 70 - rows * cell / 2;
+                c.circle(left + (column + 0.5) * cell, top + (row + 0.5) * cell, cell * 0.38);
+                c.fill(kTintable);
             }
         });
     }

@@ -662,10 +662,16 @@ struct SdlRenderer::Impl {
         Texture::Content content = texture->getContent();
         if (content == Texture::Content::Unloaded || content == Texture::Content::Loading)
             TextureCache::instance().waitForPixels(*texture);
-        auto* made = dynamic_cast<PictureUpload*>(texture->getUpload());
-        if (made != nullptr && made->owner == uploads)
+        if (const PictureUpload* made = ownUpload(*texture))
             return made->sdl;
         return upload(*texture);
+    }
+
+    // The texture this renderer made of the picture, if it made one: another
+    // renderer's is of no use here.
+    const PictureUpload* ownUpload(const Texture& texture) const {
+        auto* made = dynamic_cast<const PictureUpload*>(texture.getUpload());
+        return made != nullptr && made->owner == uploads ? made : nullptr;
     }
 
     // Nothing reads the pixels once the texture is made, so they are let go:
@@ -779,8 +785,8 @@ struct SdlRenderer::Impl {
 
     // Known once the picture is in the renderer: until then it is blended.
     bool isOpaque(const Texture* texture) const {
-        auto* made = dynamic_cast<const PictureUpload*>(texture->getUpload());
-        return made != nullptr && made->owner == uploads && made->opaque;
+        const PictureUpload* made = ownUpload(*texture);
+        return made != nullptr && made->opaque;
     }
 
     void drawPlaceholder(const Transform& t, Size box, const std::string& name, Color3 color,

@@ -11,10 +11,6 @@
 struct SDL_Renderer;
 struct SDL_Surface;
 
-namespace engine {
-class Node;
-}
-
 namespace engine::desktop {
 
 class OffscreenSurface;

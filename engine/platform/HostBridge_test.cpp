@@ -50,35 +50,15 @@ class HostBridgeTest : public ::testing::Test {
     static HostBridge& bridge() { return HostBridge::instance(); }
     static JniEnv& env() { return bridge().currentThreadEnv(); }
 
-    // The steps of every call to the host: look the method up, make the
-    // string, call, delete the references, clear what the host raised. None
-    // when the method is missing; false when the call failed or is void.
+    // A call through the bridge's own HostCalls. None when the method is
+    // missing; false when the call failed or is void.
     static std::optional<bool> callHost(const char* name, const char* signature,
                                         std::optional<std::string> argument = std::nullopt) {
         MethodInfo info;
         if (!bridge().getStaticMethodInfo(info, kHostPath, name, signature))
             return std::nullopt;
-        bool answer = false;
-        const auto call = [&](std::initializer_list<jobject> arguments) {
-            if (std::string_view(signature).ends_with('Z')) {
-                answer = info.env->callStaticBooleanMethod(info.classRef, info.methodId, arguments);
-            } else {
-                info.env->callStaticVoidMethod(info.classRef, info.methodId, arguments);
-            }
-        };
-        const jstring text = argument ? info.env->newStringUTF(*argument) : nullptr;
-        if (text) {
-            call({text});
-        } else {
-            call({});
-        }
         info.env->deleteLocalRef(info.classRef);
-        info.env->deleteLocalRef(text);
-        if (info.env->exceptionCheck()) {
-            info.env->exceptionClear();
-            return false;
-        }
-        return answer;
+        return bridge().calls().callStatic(kHostPath, name, signature, argument);
     }
 
     std::shared_ptr<RecordingHost> host_;

@@ -11,21 +11,12 @@
 #include "engine/platform/JniEnv.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/testing/Harness.h"
+#include "testing/HostMethods.h"
 
 namespace tandorel {
 namespace {
 
-using engine::RecordingHost;
 using Call = engine::RecordedHostCall;
-
-const std::vector<RecordingHost::Method> kAllMethods{
-    {"loadInterstitial", "()V"},
-    {"showInterstitial", "()V"},
-    {"quitApp", "()V"},
-    {"isAppInstalled", "(Ljava/lang/String;)Z"},
-    {"showMoreApp", "(Ljava/lang/String;)V"},
-    {"willShowLocalAds", "()Z"},
-};
 
 void callEveryFunction() {
     AdmobHelper::loadInterstitial();
@@ -37,7 +28,7 @@ void callEveryFunction() {
 
 TEST(AdmobHelper, EachFunctionCallsItsHostMethodWithItsSignature) {
     engine::testing::Harness harness;
-    auto host = harness.registerHost(HostActivityClassName, kAllMethods);
+    auto host = harness.registerHost(HostActivityClassName, testing::kHostMethods);
     host->setAnswerFor("isAppInstalled", "qrb.vesperan.Other", true);
     host->setAnswer("willShowLocalAds", true);
     callEveryFunction();
@@ -91,7 +82,7 @@ TEST(AdmobHelper, ClickAdsComesBackToTheLibrarysNativeMethod) {
 
 TEST(AdmobHelper, AMethodThatRaisesCountsAsFailedAndLeavesNothingPending) {
     engine::testing::Harness harness;
-    auto host = harness.registerHost(HostActivityClassName, kAllMethods);
+    auto host = harness.registerHost(HostActivityClassName, testing::kHostMethods);
     host->setAnswer("isAppInstalled", true);
     host->setRaises("isAppInstalled", true);
     host->setRaises("loadInterstitial", true);

@@ -13,7 +13,13 @@ bash scripts/install-deps.sh
 cmake --preset "$preset" > /dev/null
 cmake --build --preset "$preset" -j "$jobs"
 if [ "$preset" = product ]; then
-  exec bash scripts/check-library.sh build/product/src
+  bash scripts/check-library.sh build/product/src
+  # A host class the tree holds no Java source of builds too, its native
+  # methods unchecked against a JNI header.
+  other=build/product-other-class
+  cmake --preset product -B "$other" -DHostActivityClassName=org/example/Other_Host > /dev/null
+  cmake --build "$other" --target tandorel_library -j "$jobs" > /dev/null
+  exec bash scripts/check-library.sh "$other/src"
 fi
 [ "$preset" = arm64 ] || ln -sf "build/$preset/compile_commands.json" compile_commands.json
 ctest --preset "$preset" -j "$jobs"

@@ -8,7 +8,11 @@
 
 #include <jni.h>
 
+// The header javac writes from the host class, where the build has that
+// class: a native method that drifts from its Java declaration fails here.
+#ifdef HOST_ACTIVITY_JNI_HEADER
 #include HOST_ACTIVITY_JNI_HEADER
+#endif
 
 #include "engine/assets/FileUtils.h"
 #include "engine/platform/JavaVmHost.h"

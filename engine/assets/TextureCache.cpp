@@ -128,9 +128,7 @@ void TextureCache::loadingLoop() {
 
         if (request.loading) {
             const Texture* texture = request.loading.get();
-            if (request.bytes.empty())
-                request.bytes = FileUtils::instance().getDataFromFile(request.fullPath);
-            Decoded decoded{std::move(request.loading), Image::decodePng(request.bytes)};
+            Decoded decoded = decodePicture(request);
             lock.lock();
             decoded_.emplace(texture, std::move(decoded));
             lock.unlock();
@@ -160,6 +158,12 @@ void TextureCache::loadingLoop() {
         ++finished_;
         progress_.notify_all();
     }
+}
+
+TextureCache::Decoded TextureCache::decodePicture(Request& request) {
+    if (request.bytes.empty())
+        request.bytes = FileUtils::instance().getDataFromFile(request.fullPath);
+    return Decoded{std::move(request.loading), Image::decodePng(request.bytes)};
 }
 
 void TextureCache::deliver(Request request, std::optional<Image::Dimensions> size) {
@@ -225,9 +229,7 @@ void TextureCache::waitForPixels(Texture& texture) {
         finishPicture(&texture);
         return;
     }
-    if (notBegun->bytes.empty())
-        notBegun->bytes = FileUtils::instance().getDataFromFile(notBegun->fullPath);
-    Decoded decoded{std::move(notBegun->loading), Image::decodePng(notBegun->bytes)};
+    Decoded decoded = decodePicture(*notBegun);
     {
         std::lock_guard lock(mutex_);
         ++finished_;

@@ -42,8 +42,8 @@ RefPtr<Texture> TextureCache::lookup(const std::string& key) const {
     return found == textures_.end() ? nullptr : found->second;
 }
 
-// Nothing shows a texture that is only now made, so its pixels are not kept:
-// the first picture to show it has them decoded again.
+// Made with its sizes alone: the pixels are decoded when a picture wants
+// them (at once for addImage, which already holds the file's bytes).
 RefPtr<Texture> TextureCache::store(const std::string& key, Image::Dimensions size) {
     std::lock_guard lock(mutex_);
     RefPtr<Texture>& slot = textures_[key];
@@ -67,11 +67,7 @@ RefPtr<Texture> TextureCache::addImage(const std::string& path) {
     std::optional<Image::Dimensions> size = Image::measurePng(bytes);
     if (!size)
         return nullptr;
-    auto texture = make<Texture>(key, size->width, size->height);
-    {
-        std::lock_guard lock(mutex_);
-        textures_[key] = texture;
-    }
+    RefPtr<Texture> texture = store(key, *size);
     loadPixels(*texture, std::move(bytes));
     return texture;
 }

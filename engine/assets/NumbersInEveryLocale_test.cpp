@@ -3,8 +3,7 @@
 // may set, reads every format as the C locale does.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,8 +21,6 @@
 
 namespace engine {
 namespace {
-
-namespace fs = std::filesystem;
 
 // Each reads a file of its format with fractions in it and answers the
 // fractions it read, in a fixed order; none read is NaN.
@@ -70,19 +67,18 @@ std::vector<float> skeletonFractions() {
 
 // Written and read back in the same locale, as the app does.
 std::vector<float> storeFractions() {
-    std::string folder = (fs::temp_directory_path() / "tandorel-store-XXXXXX").string();
-    if (mkdtemp(folder.data()) == nullptr)
+    testing::TemporaryFolder folder("tandorel-store");
+    if (folder.path().empty())
         return {NAN};
     KeyValueStore& store = KeyValueStore::instance();
-    store.setDataFolder(folder);
+    store.setDataFolder(folder.path().string());
     store.setDouble("ratio", 2.5);
     store.setDouble("small", -0.125);
     store.flush();
-    store.setDataFolder(folder);
+    store.setDataFolder(folder.path().string());
     std::vector<float> read{static_cast<float>(store.getDouble("ratio", NAN)),
                             static_cast<float>(store.getDouble("small", NAN))};
     store.setDataFolder("");
-    fs::remove_all(folder);
     return read;
 }
 

@@ -42,8 +42,8 @@ RefPtr<Texture> TextureCache::lookup(const std::string& key) const {
     return found == textures_.end() ? nullptr : found->second;
 }
 
-// Nothing shows a texture that is only now made, so its pixels are not kept:
-// the first picture to show it has them decoded again.
+// Made with its sizes alone: the pixels are decoded when a picture wants
+// them (at once for addImage, which already holds the file's bytes).
 RefPtr<Texture> TextureCache::store(const std::string& key, Image::Dimensions size) {
     std::lock_guard lock(mutex_);
     RefPtr<Texture>& slot = textures_[key];
@@ -67,11 +67,7 @@ RefPtr<Texture> TextureCache::addImage(const std::string& path) {
     std::optional<Image::Dimensions> size = Image::measurePng(bytes);
     if (!size)
         return nullptr;
-    auto texture = make<Texture>(key, size->width, size->height);
-    {
-        std::lock_guard lock(mutex_);
-        textures_[key] = texture;
-    }
+    RefPtr<Texture> texture = store(key, *size);
     loadPixels(*texture, std::move(bytes));
     return texture;
 }
@@ -128,9 +124,7 @@ void TextureCache::loadingLoop() {
 
         if (request.loading) {
             const Texture* texture = request.loading.get();
-            if (request.bytes.empty())
-                request.bytes = FileUtils::instance().getDataFromFile(request.fullPath);
-            Decoded decoded{std::move(request.loading), Image::decodePng(request.bytes)};
+            Decoded decoded = decodePicture(request);
             lock.lock();
             decoded_.emplace(texture, std::move(decoded));
             lock.unlock();
@@ -160,6 +154,12 @@ void TextureCache::loadingLoop() {
         ++finished_;
         progress_.notify_all();
     }
+}
+
+TextureCache::Decoded TextureCache::decodePicture(Request& request) {
+    if (request.bytes.empty())
+        request.bytes = FileUtils::instance().getDataFromFile(request.fullPath);
+    return Decoded{std::move(request.loading), Image::decodePng(request.bytes)};
 }
 
 void TextureCache::deliver(Request request, std::optional<Image::Dimensions> size) {
@@ -225,9 +225,7 @@ void TextureCache::waitForPixels(Texture& texture) {
         finishPicture(&texture);
         return;
     }
-    if (notBegun->bytes.empty())
-        notBegun->bytes = FileUtils::instance().getDataFromFile(notBegun->fullPath);
-    Decoded decoded{std::move(notBegun->loading), Image::decodePng(notBegun->bytes)};
+    Decoded decoded = decodePicture(*notBegun);
     {
         std::lock_guard lock(mutex_);
         ++finished_;

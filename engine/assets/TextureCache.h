@@ -111,6 +111,9 @@ class TextureCache {
     void loadPixels(Texture& texture, std::string bytes);
     void enqueue(Request request);
     void loadingLoop();
+    // The picture of a loading texture's request, from the bytes that came
+    // with it or else from its file; any thread.
+    static Decoded decodePicture(Request& request);
     void deliver(Request request, std::optional<Image::Dimensions> size);
     void handOver(Texture& texture);
     void finishPicture(const Texture* texture);

@@ -13,15 +13,8 @@
 
 namespace engine {
 namespace {
+using testing::solidPixels;
 using testing::solidPng;
-
-// The pixels of solidPng's default colour.
-std::vector<uint8_t> solidPixels(int width, int height) {
-    std::vector<uint8_t> rgba;
-    for (int i = 0; i < width * height; ++i)
-        rgba.insert(rgba.end(), {200, 100, 50, 255});
-    return rgba;
-}
 
 // A whole PNG whose compressed pixels are damaged: its header reads, its
 // pixels do not decode.

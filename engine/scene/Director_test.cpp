@@ -254,11 +254,15 @@ TEST_F(PictureScenes, APictureOfASceneLeftBehindLeavesAndComesBackTheSame) {
     EXPECT_FALSE(cache.getTextureForKey("left.png"));
     EXPECT_TRUE(cache.getTextureForKey("next.png")) << "the running scene's stays";
 
+    // Held back for the first frame, which would otherwise hand over a
+    // decode that the loading thread happened to finish before it.
+    cache.setLoadingHeld(true);
     director.replaceScene(sceneShowing("left.png"), kFade);
     harness.advanceFrames(1);
     const RefPtr<Texture>& back = pictureOf(director.getRunningScene());
     EXPECT_TRUE(back->isLoading()) << "decoded again";
     EXPECT_EQ(back->getContentSize(), Size(3, 2)) << "its size at once";
+    cache.setLoadingHeld(false);
     advanceWaiting(kFade);
     EXPECT_EQ(back->getPixels(), shown);
     EXPECT_FALSE(cache.getTextureForKey("next.png"));

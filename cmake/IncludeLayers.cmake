@@ -19,8 +19,8 @@ set(layers
   "engine/desktop|engine/testing"
   "src/app"
   "src/games/frame|src/learning"
-  "src/sorting_games/frame|src/tests/frame"
-  "src/games|src/sorting_games|src/tests"
+  "src/sorting_games/frame|src/quizzes/frame"
+  "src/games|src/sorting_games|src/quizzes"
   "src/shell"
   "src|src/testing")
 

@@ -1,4 +1,4 @@
-#include "tests/AlphabetTestScene.h"
+#include "quizzes/AlphabetTestScene.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -18,7 +18,7 @@
 #include "engine/nodes/NodeFile.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "learning/GlyphText.h"
-#include "tests/frame/TestFrameSettings.h"
+#include "quizzes/frame/TestFrameSettings.h"
 
 namespace tandorel {
 namespace {

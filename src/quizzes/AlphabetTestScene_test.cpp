@@ -1,4 +1,4 @@
-#include "tests/AlphabetTestScene.h"
+#include "quizzes/AlphabetTestScene.h"
 
 #include <gtest/gtest.h>
 

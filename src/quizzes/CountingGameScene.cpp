@@ -1,4 +1,4 @@
-#include "tests/CountingGameScene.h"
+#include "quizzes/CountingGameScene.h"
 
 #include <algorithm>
 #include <string>
@@ -14,7 +14,7 @@
 #include "engine/nodes/Label.h"
 #include "engine/nodes/NodeFile.h"
 #include "learning/ItemList.h"
-#include "tests/frame/TestFrameSettings.h"
+#include "quizzes/frame/TestFrameSettings.h"
 
 namespace tandorel {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/CountingGameScene.h"
+#include "quizzes/CountingGameScene.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tests/LogicGameScene.h"
+#include "quizzes/LogicGameScene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,8 +12,8 @@
 #include "engine/base/Random.h"
 #include "engine/nodes/Sprite.h"
 #include "learning/ItemList.h"
-#include "tests/Mascot.h"
-#include "tests/frame/TestFrameSettings.h"
+#include "quizzes/Mascot.h"
+#include "quizzes/frame/TestFrameSettings.h"
 
 namespace tandorel {
 namespace {

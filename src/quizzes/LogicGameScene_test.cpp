@@ -1,4 +1,4 @@
-#include "tests/LogicGameScene.h"
+#include "quizzes/LogicGameScene.h"
 
 #include <gtest/gtest.h>
 

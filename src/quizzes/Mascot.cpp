@@ -1,4 +1,4 @@
-#include "tests/Mascot.h"
+#include "quizzes/Mascot.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "tests/QuizGameScene.h"
+#include "quizzes/QuizGameScene.h"
 
 #include <algorithm>
 
@@ -13,8 +13,8 @@
 #include "engine/nodes/NodeFile.h"
 #include "engine/nodes/Sprite.h"
 #include "learning/ItemList.h"
-#include "tests/Mascot.h"
-#include "tests/frame/TestFrameSettings.h"
+#include "quizzes/Mascot.h"
+#include "quizzes/frame/TestFrameSettings.h"
 
 namespace tandorel {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/QuizGameScene.h"
+#include "quizzes/QuizGameScene.h"
 
 #include <gtest/gtest.h>
 

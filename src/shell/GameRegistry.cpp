@@ -21,10 +21,10 @@
 #include "sorting_games/Shape2GameScene.h"
 #include "sorting_games/Shape3GameScene.h"
 #include "sorting_games/WeatherGameScene.h"
-#include "tests/AlphabetTestScene.h"
-#include "tests/CountingGameScene.h"
-#include "tests/LogicGameScene.h"
-#include "tests/QuizGameScene.h"
+#include "quizzes/AlphabetTestScene.h"
+#include "quizzes/CountingGameScene.h"
+#include "quizzes/LogicGameScene.h"
+#include "quizzes/QuizGameScene.h"
 
 namespace tandorel {
 namespace {

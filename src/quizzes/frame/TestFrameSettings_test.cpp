@@ -1,4 +1,4 @@
-#include "tests/frame/TestFrameSettings.h"
+#include "quizzes/frame/TestFrameSettings.h"
 
 #include <gtest/gtest.h>
 

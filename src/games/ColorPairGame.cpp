@@ -122,9 +122,9 @@ ColorPairGame::ColorPairGame()
     : frame(
           *this,
           {
-              .gameName = kName,
+              .gameName = kEntry.name,
               .createScene = &ColorPairGame::createScene,
-              .roundVoice = "res/snd/" + std::string(kName) + ".mp3",
+              .roundVoice = std::string(kEntry.voice),
               .instructionTexts = kInstructionTexts,
               .gameNodeZ = 99,
               .pieceTagBase = 151,

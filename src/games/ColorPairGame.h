@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/GameCatalogue.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/scene/Node.h"
 #include "games/frame/GameFrame.h"
@@ -15,7 +16,7 @@ namespace tandorel {
 // sorted into the basket of their colour.
 class ColorPairGame : public engine::Layer {
   public:
-    static constexpr std::string_view kName = "ColorPairGame";
+    static constexpr const GameEntry& kEntry = gameEntry(GameId::ColorPairGame);
     // A garment's code is its colour number plus kColorCount times its kind.
     static constexpr int kColorCount = 8;
     static constexpr int kGarmentKinds = 3;

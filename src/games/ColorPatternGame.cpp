@@ -110,9 +110,9 @@ engine::RefPtr<engine::Scene> ColorPatternGame::createScene() {
 ColorPatternGame::ColorPatternGame()
     : frame(*this,
             {
-                .gameName = kName,
+                .gameName = kEntry.name,
                 .createScene = &ColorPatternGame::createScene,
-                .roundVoice = "res/snd/" + std::string(kName) + ".mp3",
+                .roundVoice = std::string(kEntry.voice),
                 .instructionTexts = kInstructionTexts,
                 .gameNodeZ = 99,
                 .pieceTagBase = 101,

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/GameCatalogue.h"
 #include "engine/base/Color.h"
 #include "engine/scene/Node.h"
 #include "games/frame/GameFrame.h"
@@ -15,7 +16,7 @@ namespace tandorel {
 // at the place its colour has in the pattern.
 class ColorPatternGame : public engine::Layer {
   public:
-    static constexpr std::string_view kName = "ColorPatternGame";
+    static constexpr const GameEntry& kEntry = gameEntry(GameId::ColorPatternGame);
     static constexpr int kColumns = 3;
 
     // One cell of the pattern: the colour of its square in the pattern and

@@ -138,9 +138,9 @@ engine::RefPtr<engine::Scene> DirtyClothGame::createScene() {
 DirtyClothGame::DirtyClothGame()
     : frame(*this,
             {
-                .gameName = kName,
+                .gameName = kEntry.name,
                 .createScene = &DirtyClothGame::createScene,
-                .roundVoice = "res/snd/" + std::string(kName) + ".mp3",
+                .roundVoice = std::string(kEntry.voice),
                 .instructionTexts = kInstructionTexts,
                 .gameNodeZ = 99,
                 .pieceTagBase = 151,

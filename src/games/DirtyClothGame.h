@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/GameCatalogue.h"
 #include "engine/base/Color.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/scene/Node.h"
@@ -15,7 +16,7 @@ namespace tandorel {
 // every dirty shirt goes into the basket, clean ones always come back.
 class DirtyClothGame : public engine::Layer {
   public:
-    static constexpr std::string_view kName = "DirtyClothGame";
+    static constexpr const GameEntry& kEntry = gameEntry(GameId::DirtyClothGame);
     static constexpr int kColorCount = 9;
     // A shirt's code is its colour number, plus kColorCount when it is dirty.
     static constexpr int kCodeCount = 2 * kColorCount;

@@ -7,24 +7,17 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "app/GameCatalogue.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/nodes/Button.h"
 #include "engine/testing/Harness.h"
-#include "games/ColorPairGame.h"
-#include "games/ColorPatternGame.h"
-#include "games/DirtyClothGame.h"
-#include "games/HangClothGame.h"
 #include "games/HarvestFruitGameScene.h"
-#include "games/MatchNumberGame.h"
-#include "games/ShapePuzzleGame.h"
+#include "shell/GameRegistry.h"
 #include "sorting_games/HouseGameScene.h"
 #include "sorting_games/ProfessionGameScene.h"
-#include "sorting_games/SeasonGameScene.h"
-#include "sorting_games/Shape2GameScene.h"
-#include "sorting_games/Shape3GameScene.h"
-#include "sorting_games/WeatherGameScene.h"
 #include "testing/AtlasTesting.h"
 #include "testing/GameTesting.h"
 #include "testing/SortingTesting.h"
@@ -54,33 +47,30 @@ void registerHarvestPictures() {
     testing::registerAtlas("res/harvest/fruits", frames);
 }
 
-// A drag game: its scene, the tags its loose pieces carry (base + index, for
-// fewer than `maxPieces` indexes) and the pictures it needs beside
-// placeholders.
+// A drag game: the tags its loose pieces carry (base + index, for fewer than
+// `maxPieces` indexes) and the pictures it needs beside placeholders.
 struct DragGame {
-    const char* name;
-    engine::RefPtr<engine::Scene> (*createScene)();
+    GameId game;
     int pieceTagBase;
     int maxPieces;
     void (*registerPictures)() = nullptr;
+    std::string_view name() const { return gameEntry(game).name; }
 };
 const DragGame kDragGames[] = {
-    {"ColorPairGame", &ColorPairGame::createScene, 151, 20},
-    {"ColorPatternGame", &ColorPatternGame::createScene, 101, 20},
-    {"DirtyClothGame", &DirtyClothGame::createScene, 151, 20},
-    {"HangClothGame", &HangClothGame::createScene, 151, 20},
-    {"HarvestFruitGameScene", &HarvestFruitGameScene::createScene, 100,
-     HarvestFruitGameScene::kFruitCount, &registerHarvestPictures},
-    {"MatchNumberGame", &MatchNumberGame::createScene, 101, 20},
-    {"ShapePuzzleGame", &ShapePuzzleGame::createScene, 101, 20},
-    {"HouseGameScene", &HouseGameScene::createScene, 251, 3 * HouseGameScene::kObjectsPerRoom},
-    {"ProfessionGameScene", &ProfessionGameScene::createScene, 251,
-     3 * ProfessionGameScene::kToolsPerWorker},
-    {"SeasonGameScene", &SeasonGameScene::createScene, 251, 10},
-    {"WeatherGameScene", &WeatherGameScene::createScene, 251, 10},
-    {"Shape2GameScene", &Shape2GameScene::createScene, 251, 15},
-    {"Shape3GameScene", &Shape3GameScene::createScene, 251, 18,
-     &testing::registerSpaceshipPictures},
+    {GameId::ColorPairGame, 151, 20},
+    {GameId::ColorPatternGame, 101, 20},
+    {GameId::DirtyClothGame, 151, 20},
+    {GameId::HangClothGame, 151, 20},
+    {GameId::HarvestFruitGameScene, 100, HarvestFruitGameScene::kFruitCount,
+     &registerHarvestPictures},
+    {GameId::MatchNumberGame, 101, 20},
+    {GameId::ShapePuzzleGame, 101, 20},
+    {GameId::HouseGameScene, 251, 3 * HouseGameScene::kObjectsPerRoom},
+    {GameId::ProfessionGameScene, 251, 3 * ProfessionGameScene::kToolsPerWorker},
+    {GameId::SeasonGameScene, 251, 10},
+    {GameId::WeatherGameScene, 251, 10},
+    {GameId::Shape2GameScene, 251, 15},
+    {GameId::Shape3GameScene, 251, 18, &testing::registerSpaceshipPictures},
 };
 
 bool isPieceTag(const DragGame& game, int tag) {
@@ -141,7 +131,7 @@ void startGame(Harness& harness, const DragGame& game, uint32_t seed) {
     if (game.registerPictures)
         game.registerPictures();
     harness.setRandomSeed(seed);
-    harness.runScene(game.createScene());
+    harness.runScene(createGameScene(game.name()));
     harness.advanceSeconds(kSettleSeconds);
 }
 
@@ -169,7 +159,7 @@ TEST(DragGames, AWrongDropPutsThePieceBackWhereItWasPickedUpWhereverTheFingerLif
             Harness harness(kScreen);
             startGame(harness, game, 3);
             engine::Node* first = firstPieceToTake(harness, game);
-            ASSERT_NE(first, nullptr) << game.name;
+            ASSERT_NE(first, nullptr) << game.name();
             const std::vector<engine::Node*> pieces = loosePieces(harness, game);
             std::vector<Vec2> places;
             for (engine::Node* p : pieces)
@@ -185,7 +175,7 @@ TEST(DragGames, AWrongDropPutsThePieceBackWhereItWasPickedUpWhereverTheFingerLif
             size_t dragged = 0;
             while (dragged < pieces.size() && pieces[dragged]->getPosition() == places[dragged])
                 ++dragged;
-            ASSERT_LT(dragged, pieces.size()) << game.name << ", " << end.name;
+            ASSERT_LT(dragged, pieces.size()) << game.name() << ", " << end.name;
             engine::Node* piece = pieces[dragged];
             const int tag = piece->getTag();
             const Vec2 pickedUp = places[dragged];
@@ -193,11 +183,11 @@ TEST(DragGames, AWrongDropPutsThePieceBackWhereItWasPickedUpWhereverTheFingerLif
                 harness.cancel({kScreen.width - 10, 10});
             else
                 harness.release(lastMove + end.fromLastMove);
-            EXPECT_EQ(wrongSounds(), wrongBefore + 1) << game.name << ", " << end.name;
+            EXPECT_EQ(wrongSounds(), wrongBefore + 1) << game.name() << ", " << end.name;
             ASSERT_EQ(piece->getParent()->getChildByTag(tag), piece)
-                << game.name << ", " << end.name;
-            EXPECT_NEAR(piece->getPositionX(), pickedUp.x, 1e-3) << game.name << ", " << end.name;
-            EXPECT_NEAR(piece->getPositionY(), pickedUp.y, 1e-3) << game.name << ", " << end.name;
+                << game.name() << ", " << end.name;
+            EXPECT_NEAR(piece->getPositionX(), pickedUp.x, 1e-3) << game.name() << ", " << end.name;
+            EXPECT_NEAR(piece->getPositionY(), pickedUp.y, 1e-3) << game.name() << ", " << end.name;
         }
     }
 }
@@ -277,10 +267,10 @@ TEST(DragGames, RandomPlayWithCancelsLeavesEveryRoundWinnable) {
             for (engine::Node* piece : loosePieces(harness, game)) {
                 const Vec2 centre = Harness::screenCenter(piece);
                 EXPECT_TRUE(onScreen(centre))
-                    << game.name << " seed " << seed << ": piece " << piece->getTag() << " at "
+                    << game.name() << " seed " << seed << ": piece " << piece->getTag() << " at "
                     << centre.x << ", " << centre.y;
             }
-            EXPECT_TRUE(winRound(harness, game)) << game.name << " seed " << seed;
+            EXPECT_TRUE(winRound(harness, game)) << game.name() << " seed " << seed;
         }
     }
 }

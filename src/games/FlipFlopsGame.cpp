@@ -94,9 +94,9 @@ engine::RefPtr<engine::Scene> FlipFlopsGame::createScene() {
 FlipFlopsGame::FlipFlopsGame()
     : frame(*this,
             {
-                .gameName = kName,
+                .gameName = kEntry.name,
                 .createScene = &FlipFlopsGame::createScene,
-                .roundVoice = "res/snd/" + std::string(kName) + ".mp3",
+                .roundVoice = std::string(kEntry.voice),
                 .instructionTexts = kInstructionTexts,
                 .gameNodeZ = 99,
                 .pieceTagBase = 151,

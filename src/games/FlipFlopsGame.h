@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/GameCatalogue.h"
 #include "engine/base/Color.h"
 #include "engine/scene/Node.h"
 #include "games/frame/GameFrame.h"
@@ -16,7 +17,7 @@ namespace tandorel {
 // partner: the child taps a sandal and then the one that makes the pair.
 class FlipFlopsGame : public engine::Layer {
   public:
-    static constexpr std::string_view kName = "FlipFlopsGame";
+    static constexpr const GameEntry& kEntry = gameEntry(GameId::FlipFlopsGame);
     static constexpr int kColorCount = 9;
     // A kind below this is a left sandal; the kind plus this, its right partner.
     static constexpr int kKindCount = 4 * kColorCount;

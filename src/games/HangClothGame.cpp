@@ -94,9 +94,9 @@ HangClothGame::HangClothGame()
     : colorTable(kColorTable),
       frame(*this,
             {
-                .gameName = kName,
+                .gameName = kEntry.name,
                 .createScene = &HangClothGame::createScene,
-                .roundVoice = "res/snd/" + std::string(kName) + ".mp3",
+                .roundVoice = std::string(kEntry.voice),
                 .instructionTexts = kInstructionTexts,
                 .gameNodeZ = 99,
                 .pieceTagBase = 151,

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/GameCatalogue.h"
 #include "engine/scene/Node.h"
 #include "games/frame/ColorTable.h"
 #include "games/frame/GameFrame.h"
@@ -15,7 +16,7 @@ namespace tandorel {
 // another order; each shirt is to be hung on the hanger of its colour.
 class HangClothGame : public engine::Layer {
   public:
-    static constexpr std::string_view kName = "HangClothGame";
+    static constexpr const GameEntry& kEntry = gameEntry(GameId::HangClothGame);
     static constexpr int kShirts = 6;
     static constexpr int kEasyShirts = 3;
 

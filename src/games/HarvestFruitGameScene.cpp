@@ -54,7 +54,6 @@ constexpr const char* kTreeFrame = "bg_tree.png";
 constexpr const char* kBucketBackFrame = "bucket_1.png";
 constexpr const char* kBucketFrontFrame = "bucket_2.png";
 
-constexpr const char* kIntroductionVoice = "res/snd/harvest.mp3";
 constexpr const char* kRightSound = "res/snd/right.mp3";
 constexpr const char* kWrongSound = "res/snd/wrongs.mp3";
 
@@ -148,7 +147,7 @@ engine::RefPtr<engine::Scene> HarvestFruitGameScene::createScene() {
 
 HarvestFruitGameScene::HarvestFruitGameScene()
     : frame(*this, {
-                       .gameName = kName,
+                       .gameName = kEntry.name,
                        .createScene = &HarvestFruitGameScene::createScene,
                        // The introduction is spoken once per scene, not per round,
                        // and there is no instruction line.
@@ -191,7 +190,7 @@ bool HarvestFruitGameScene::init() {
 
     runAction(engine::Sequence::create(
         {engine::DelayTime::create(kIntroductionDelay),
-         engine::CallFunc::create([] { GameApp::playVoice(kIntroductionVoice); })}));
+         engine::CallFunc::create([] { GameApp::playVoice(std::string(kEntry.voice)); })}));
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/GameCatalogue.h"
 #include "engine/base/Geometry.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Node.h"
@@ -17,7 +18,7 @@ namespace tandorel {
 // Butterflies fly over the scene the whole time.
 class HarvestFruitGameScene : public engine::Layer {
   public:
-    static constexpr std::string_view kName = "HarvestFruitGameScene";
+    static constexpr const GameEntry& kEntry = gameEntry(GameId::HarvestFruitGameScene);
     static constexpr int kFruitCount = 26;
     static constexpr int kBucketCount = 3;
     static constexpr int kSlotsPerBucket = 10;

@@ -97,9 +97,9 @@ engine::RefPtr<engine::Scene> MatchClothGame::createScene() {
 MatchClothGame::MatchClothGame()
     : frame(*this,
             {
-                .gameName = kName,
+                .gameName = kEntry.name,
                 .createScene = &MatchClothGame::createScene,
-                .roundVoice = "res/snd/" + std::string(kName) + ".mp3",
+                .roundVoice = std::string(kEntry.voice),
                 .instructionTexts = kInstructionTexts,
                 .gameNodeZ = 99,
                 .pieceTagBase = 151,

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/GameCatalogue.h"
 #include "engine/base/Color.h"
 #include "engine/scene/Node.h"
 #include "games/frame/GameFrame.h"
@@ -16,7 +17,7 @@ namespace tandorel {
 // shorts of the same colour and pattern.
 class MatchClothGame : public engine::Layer {
   public:
-    static constexpr std::string_view kName = "MatchClothGame";
+    static constexpr const GameEntry& kEntry = gameEntry(GameId::MatchClothGame);
     static constexpr int kColorCount = 9;
     // A kind below this is a shirt; the kind plus this, its shorts.
     static constexpr int kKindCount = 3 * kColorCount;

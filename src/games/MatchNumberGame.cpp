@@ -115,9 +115,9 @@ engine::RefPtr<engine::Scene> MatchNumberGame::createScene() {
 
 MatchNumberGame::MatchNumberGame()
     : frame(*this, {
-                       .gameName = kName,
+                       .gameName = kEntry.name,
                        .createScene = &MatchNumberGame::createScene,
-                       .roundVoice = "res/snd/" + std::string(kName) + ".mp3",
+                       .roundVoice = std::string(kEntry.voice),
                        .instructionTexts = kInstructionTexts,
                        .gameNodeZ = 99,
                        .pieceTagBase = 101,

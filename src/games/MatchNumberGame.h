@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/GameCatalogue.h"
 #include "engine/base/Color.h"
 #include "engine/scene/Node.h"
 #include "games/frame/GameFrame.h"
@@ -16,7 +17,7 @@ namespace tandorel {
 // the slot of the tile that shows it.
 class MatchNumberGame : public engine::Layer {
   public:
-    static constexpr std::string_view kName = "MatchNumberGame";
+    static constexpr const GameEntry& kEntry = gameEntry(GameId::MatchNumberGame);
     static constexpr int kPairs = 4;
     // Numbers run from 1 to this.
     static constexpr int kNumbers = 9;

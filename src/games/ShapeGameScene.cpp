@@ -34,7 +34,6 @@ constexpr float kRabbitHeightOfScreen = 0.6f;
 constexpr float kRabbitDesignHeight = 250;
 constexpr float kRabbitY = 20;
 
-constexpr const char* kIntroductionVoice = "res/snd/shape.mp3";
 constexpr double kIntroductionDelay = 0.2;
 // A right tap's cheer, by a draw of 0, 1 or 2.
 constexpr std::array<const char*, 3> kRightSounds{"res/snd/right_1.mp3", "res/snd/right_2.mp3",
@@ -125,7 +124,7 @@ engine::RefPtr<engine::Scene> ShapeGameScene::createScene() {
 ShapeGameScene::ShapeGameScene()
     : shapesPerModel(kShapesPerModel),
       frame(*this, {
-                       .gameName = kName,
+                       .gameName = kEntry.name,
                        .createScene = &ShapeGameScene::createScene,
                        // The introduction is spoken once, and there is no instruction line.
                        .roundVoice = {},
@@ -160,7 +159,7 @@ bool ShapeGameScene::init() {
 
     runAction(engine::Sequence::create(
         {engine::DelayTime::create(kIntroductionDelay),
-         engine::CallFunc::create([] { GameApp::playVoice(kIntroductionVoice); })}));
+         engine::CallFunc::create([] { GameApp::playVoice(std::string(kEntry.voice)); })}));
     return true;
 }
 

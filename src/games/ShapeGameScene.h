@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/GameCatalogue.h"
 #include "engine/base/Geometry.h"
 #include "engine/input/Touch.h"
 #include "engine/nodes/SkeletonNode.h"
@@ -18,7 +19,7 @@ namespace tandorel {
 // rabbit beside the box cheers right taps and droops at wrong ones.
 class ShapeGameScene : public engine::Layer {
   public:
-    static constexpr std::string_view kName = "ShapeGameScene";
+    static constexpr const GameEntry& kEntry = gameEntry(GameId::ShapeGameScene);
     static constexpr int kModelCount = 7;
     static constexpr int kShapeCount = 9;
     // At least this many shapes of the round's model are on show.

@@ -33,7 +33,6 @@ constexpr std::array<std::string_view, 12> kInstructionTexts{
     "把圖形移到正確的位置。",
 };
 
-constexpr const char* kRoundVoice = "res/snd/logic.mp3";
 constexpr const char* kPictureFolder = "res/shape2/";
 constexpr const char* kShadowSuffix = "_shadow.png";
 constexpr const char* kNameFolder = "res/items/shape/";
@@ -105,9 +104,9 @@ engine::RefPtr<engine::Scene> ShapePuzzleGame::createScene() {
 ShapePuzzleGame::ShapePuzzleGame()
     : frame(*this,
             {
-                .gameName = kName,
+                .gameName = kEntry.name,
                 .createScene = &ShapePuzzleGame::createScene,
-                .roundVoice = kRoundVoice,
+                .roundVoice = std::string(kEntry.voice),
                 .instructionTexts = kInstructionTexts,
                 .gameNodeZ = 99,
                 .pieceTagBase = kPieceTagBase,

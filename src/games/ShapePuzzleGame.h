@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/GameCatalogue.h"
 #include "engine/scene/Node.h"
 #include "games/frame/GameFrame.h"
 
@@ -15,7 +16,7 @@ namespace tandorel {
 // dragged onto the shadow of its own name.
 class ShapePuzzleGame : public engine::Layer {
   public:
-    static constexpr std::string_view kName = "ShapePuzzleGame";
+    static constexpr const GameEntry& kEntry = gameEntry(GameId::ShapePuzzleGame);
     static constexpr int kShapeCount = 11;
     static constexpr int kPairsPerRound = 10;
     static constexpr int kPairsPerEasyRound = 6;

@@ -155,9 +155,9 @@ WhatTimeGame::WhatTimeGame()
     : centerColors(kCenterColors),
       dialColors(kDialColors),
       frame(*this, {
-                       .gameName = kName,
+                       .gameName = kEntry.name,
                        .createScene = &WhatTimeGame::createScene,
-                       .roundVoice = "res/snd/" + std::string(kName) + ".mp3",
+                       .roundVoice = std::string(kEntry.voice),
                        .instructionTexts = kInstructionTexts,
                        .gameNodeZ = 99,
                        .pieceTagBase = kTileTagBase,

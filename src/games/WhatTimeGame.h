@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/GameCatalogue.h"
 #include "engine/base/Color.h"
 #include "engine/input/Touch.h"
 #include "engine/nodes/Sprite.h"
@@ -17,7 +18,7 @@ namespace tandorel {
 // among four (two in an easy round).
 class WhatTimeGame : public engine::Layer {
   public:
-    static constexpr std::string_view kName = "WhatTimeGame";
+    static constexpr const GameEntry& kEntry = gameEntry(GameId::WhatTimeGame);
     static constexpr int kHours = 12;
     // A pressed tile and its number grow by this much.
     static constexpr double kPressGrowth = 1.2;

@@ -171,8 +171,9 @@ engine::RefPtr<AlphabetTestScene> AlphabetTestScene::create() {
 
 AlphabetTestScene::AlphabetTestScene()
     // The scene claims every touch and judges it when it ends.
-    : frame(*this, testFrameSettings(TestGame::AlphabetTest, kName, &AlphabetTestScene::createScene,
-                                     {.ended = [this](engine::Touch& t) { judgeTap(t); }})) {}
+    : frame(*this,
+            testFrameSettings(TestGame::AlphabetTest, kEntry.name, &AlphabetTestScene::createScene,
+                              {.ended = [this](engine::Touch& t) { judgeTap(t); }})) {}
 
 bool AlphabetTestScene::init() {
     if (!Layer::init())

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/GameCatalogue.h"
 #include "engine/base/Geometry.h"
 #include "engine/input/Touch.h"
 #include "engine/nodes/Sprite.h"
@@ -20,7 +21,7 @@ namespace tandorel {
 // the right one lets flowers burst and ends the game.
 class AlphabetTestScene : public engine::Layer {
   public:
-    static constexpr std::string_view kName = "AlphabetTestScene";
+    static constexpr const GameEntry& kEntry = gameEntry(GameId::AlphabetTestScene);
     static constexpr int kChoices = 6;
     // The choice of slot i is tagged kChoiceTag + i in `gameNode`; slots 0 to
     // 2 are the lower row and 3 to 5 the upper, each from left to right.

@@ -415,8 +415,9 @@ engine::RefPtr<CountingGameScene> CountingGameScene::create() {
 }
 
 CountingGameScene::CountingGameScene()
-    : frame(*this, testFrameSettings(TestGame::CountingTest, kName, &CountingGameScene::createScene,
-                                     {.ended = [this](engine::Touch& t) { countTap(t); }})) {}
+    : frame(*this,
+            testFrameSettings(TestGame::CountingTest, kEntry.name, &CountingGameScene::createScene,
+                              {.ended = [this](engine::Touch& t) { countTap(t); }})) {}
 
 bool CountingGameScene::init() {
     if (!Layer::init())

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/GameCatalogue.h"
 #include "engine/input/Touch.h"
 #include "engine/nodes/Button.h"
 #include "engine/nodes/Sprite.h"
@@ -20,7 +21,7 @@ namespace tandorel {
 // number's words, and the number is read while it stands in the middle.
 class CountingGameScene : public engine::Layer {
   public:
-    static constexpr std::string_view kName = "CountingGameScene";
+    static constexpr const GameEntry& kEntry = gameEntry(GameId::CountingGameScene);
     static constexpr int kMaxCount = 20;
     static constexpr int kChoiceCount = 5;
 

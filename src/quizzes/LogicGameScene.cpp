@@ -18,7 +18,6 @@
 namespace tandorel {
 namespace {
 
-constexpr const char* kInstructionVoice = "res/snd/logic.mp3";
 constexpr double kInstructionDelay = 0.3;
 constexpr const char* kSilhouetteFrame = "logic_front.png";
 constexpr const char* kCardFrame = "logic_back.png";
@@ -107,7 +106,7 @@ engine::RefPtr<engine::Scene> LogicGameScene::createScene() {
 
 LogicGameScene::LogicGameScene()
     : logicCategories(kLogicCategories),
-      frame(*this, testFrameSettings(TestGame::CardGame, kName, &LogicGameScene::createScene,
+      frame(*this, testFrameSettings(TestGame::CardGame, kEntry.name, &LogicGameScene::createScene,
                                      {
                                          .began = [this](engine::Touch& t) { pickUp(t); },
                                          .moved = [this](engine::Touch& t) { follow(t); },
@@ -124,7 +123,7 @@ bool LogicGameScene::init() {
     frame.addGameNode();
     createNewGame();
     frame.attachListeners();
-    frame.speakAfter(kInstructionDelay, kInstructionVoice);
+    frame.speakAfter(kInstructionDelay, std::string(kEntry.voice));
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/GameCatalogue.h"
 #include "engine/base/Geometry.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Node.h"
@@ -28,7 +29,7 @@ struct _LogicItem {
 // card then turns face up. The ninth card placed wins.
 class LogicGameScene : public engine::Layer {
   public:
-    static constexpr std::string_view kName = "LogicGameScene";
+    static constexpr const GameEntry& kEntry = gameEntry(GameId::LogicGameScene);
     static constexpr int kCardCount = 9;
     static constexpr int kSilhouetteTag = 101;
     static constexpr int kCardTag = 151;

@@ -19,7 +19,6 @@
 namespace tandorel {
 namespace {
 
-constexpr const char* kIntroVoice = "res/snd/quiz.mp3";
 constexpr const char* kWrongSound = "res/snd/wrong_0.mp3";
 // By the draw of a right answer.
 constexpr std::array<const char*, 3> kRightSounds{"res/snd/right_1.mp3", "res/snd/right_2.mp3",
@@ -82,7 +81,7 @@ engine::RefPtr<engine::Scene> QuizGameScene::createScene() {
 
 QuizGameScene::QuizGameScene()
     : cardPositions(kCardPlaces.begin(), kCardPlaces.end()),
-      frame(*this, testFrameSettings(TestGame::Quiz, kName, &QuizGameScene::createScene,
+      frame(*this, testFrameSettings(TestGame::Quiz, kEntry.name, &QuizGameScene::createScene,
                                      {
                                          .began = [this](engine::Touch& t) { pulseCard(t); },
                                          .moved = [this](engine::Touch& t) { pulseCard(t); },
@@ -109,7 +108,7 @@ void QuizGameScene::decideOnIntro() {
         return;
     introPending = true;
     writeSetting(settings::kQuizIntroPlayed, true);
-    frame.speakAfter(kIntroDelay, kIntroVoice);
+    frame.speakAfter(kIntroDelay, std::string(kEntry.voice));
 }
 
 void QuizGameScene::createNewGame() {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/GameCatalogue.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Node.h"
 #include "games/frame/GameFrame.h"
@@ -26,7 +27,7 @@ struct _QuizItem {
 // tap only sounds wrong; the right one wins.
 class QuizGameScene : public engine::Layer {
   public:
-    static constexpr std::string_view kName = "QuizGameScene";
+    static constexpr const GameEntry& kEntry = gameEntry(GameId::QuizGameScene);
     static constexpr int kCardCount = 5;
     static constexpr int kCardTag = 101;
     // A card's picture, in the card.

@@ -15,67 +15,34 @@
 #include "games/ShapeGameScene.h"
 #include "games/ShapePuzzleGame.h"
 #include "games/WhatTimeGame.h"
+#include "quizzes/AlphabetTestScene.h"
+#include "quizzes/CountingGameScene.h"
+#include "quizzes/LogicGameScene.h"
+#include "quizzes/QuizGameScene.h"
 #include "sorting_games/HouseGameScene.h"
 #include "sorting_games/ProfessionGameScene.h"
 #include "sorting_games/SeasonGameScene.h"
 #include "sorting_games/Shape2GameScene.h"
 #include "sorting_games/Shape3GameScene.h"
 #include "sorting_games/WeatherGameScene.h"
-#include "quizzes/AlphabetTestScene.h"
-#include "quizzes/CountingGameScene.h"
-#include "quizzes/LogicGameScene.h"
-#include "quizzes/QuizGameScene.h"
 
 namespace tandorel {
 namespace {
 
 using SceneFactory = engine::RefPtr<engine::Scene> (*)();
 
-struct GameEntry {
-    std::string_view name;
-    SceneFactory create;  // none while the game is not part of the build
+// By the catalogue's order.
+constexpr SceneFactory kFactories[] = {
+#define TANDOREL_GAME_FACTORY(Class, ...) &Class::createScene,
+    TANDOREL_GAMES(TANDOREL_GAME_FACTORY)
+#undef TANDOREL_GAME_FACTORY
 };
 
-constexpr GameEntry kGames[] = {
-    {"ColorPairGame", &ColorPairGame::createScene},
-    {"ColorPatternGame", &ColorPatternGame::createScene},
-    {"DirtyClothGame", &DirtyClothGame::createScene},
-    {"FlipFlopsGame", &FlipFlopsGame::createScene},
-    {"HangClothGame", &HangClothGame::createScene},
-    {"HarvestFruitGameScene", &HarvestFruitGameScene::createScene},
-    {"MatchClothGame", &MatchClothGame::createScene},
-    {"MatchNumberGame", &MatchNumberGame::createScene},
-    {"ShapeGameScene", &ShapeGameScene::createScene},
-    {"ShapePuzzleGame", &ShapePuzzleGame::createScene},
-    {"WhatTimeGame", &WhatTimeGame::createScene},
-    {"AlphabetTestScene", &AlphabetTestScene::createScene},
-    {"CountingGameScene", &CountingGameScene::createScene},
-    {"LogicGameScene", &LogicGameScene::createScene},
-    {"QuizGameScene", &QuizGameScene::createScene},
-    {"HouseGameScene", &HouseGameScene::createScene},
-    {"ProfessionGameScene", &ProfessionGameScene::createScene},
-    {"SeasonGameScene", &SeasonGameScene::createScene},
-    {"Shape2GameScene", &Shape2GameScene::createScene},
-    {"Shape3GameScene", &Shape3GameScene::createScene},
-    {"WeatherGameScene", &WeatherGameScene::createScene},
-};
-
-constexpr bool sameOrderAsTheRegistry() {
-    if (std::size(kGames) != gameSceneNames.size())
-        return false;
-    for (size_t i = 0; i < gameSceneNames.size(); ++i) {
-        if (kGames[i].name != gameSceneNames[i])
-            return false;
-    }
-    return true;
-}
-static_assert(sameOrderAsTheRegistry());
-
-// The game's factory; none for a name outside the registry or a game not built.
+// The game's factory; none for a name outside the catalogue.
 SceneFactory factoryOf(std::string_view name) {
-    for (const GameEntry& entry : kGames) {
-        if (entry.name == name)
-            return entry.create;
+    for (size_t i = 0; i < kGameCatalogue.size(); ++i) {
+        if (kGameCatalogue[i].name == name)
+            return kFactories[i];
     }
     return nullptr;
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/GameCatalogue.h"
 #include "app/Navigation.h"
 #include "engine/scene/Node.h"
 
@@ -14,17 +15,13 @@ namespace tandorel {
 // The registry also opens the games by name and lists the switched-on ones
 // (declared with the other ways out of a scene, in app/Navigation.h).
 
-// The 21 game scenes the app chooses from, in this order. A name is also the
-// key of the game's on/off flag, the stem of its icons on the settings page
-// and, for most games, the stem of its instruction voice.
-inline constexpr std::array<std::string_view, 21> gameSceneNames{
-    "ColorPairGame",       "ColorPatternGame",      "DirtyClothGame",  "FlipFlopsGame",
-    "HangClothGame",       "HarvestFruitGameScene", "MatchClothGame",  "MatchNumberGame",
-    "ShapeGameScene",      "ShapePuzzleGame",       "WhatTimeGame",    "AlphabetTestScene",
-    "CountingGameScene",   "LogicGameScene",        "QuizGameScene",   "HouseGameScene",
-    "ProfessionGameScene", "SeasonGameScene",       "Shape2GameScene", "Shape3GameScene",
-    "WeatherGameScene",
-};
+// The names of the games the app chooses from, in the catalogue's order.
+inline constexpr auto gameSceneNames = [] {
+    std::array<std::string_view, kGameCatalogue.size()> names;
+    for (size_t i = 0; i < names.size(); ++i)
+        names[i] = kGameCatalogue[i].name;
+    return names;
+}();
 
 // A random one of switchedOnGames(excluded); none when no game qualifies.
 std::optional<std::string> chooseRandomGame(

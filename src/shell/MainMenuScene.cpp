@@ -11,7 +11,7 @@ constexpr int kLetterCardsPage = 8;
 
 // Page 8 leads to the letter cards, every other page to the word puzzles of
 // its topic.
-const char* learnSceneName(int page) {
+std::string_view learnSceneName(int page) {
     return page == kLetterCardsPage ? "AlphabetLearningScene" : "LearningGame";
 }
 
@@ -25,7 +25,7 @@ constexpr LearnScene kLearnScenes[] = {
     {"LearningGame", &LearningGame::createScene},
 };
 
-engine::RefPtr<engine::Scene> createLearnScene(const char* name) {
+engine::RefPtr<engine::Scene> createLearnScene(std::string_view name) {
     for (const LearnScene& scene : kLearnScenes) {
         if (scene.name == name)
             return scene.create ? scene.create() : nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "app/StoredSettings.h"
 #include "engine/input/Touch.h"
@@ -20,9 +21,9 @@ struct PageMenuSettings {
     int fallbackOtherwise;
     bool resetLastDeltaOnTouch;
     // The class of the scene a tapped page opens.
-    const char* (*sceneNameForPage)(int page);
+    std::string_view (*sceneNameForPage)(int page);
     // A new scene of that class; none while it is not part of the build.
-    engine::RefPtr<engine::Scene> (*createPageScene)(const char* name);
+    engine::RefPtr<engine::Scene> (*createPageScene)(std::string_view name);
 };
 
 // Where the carousel's pieces stand, from the visible size and safe area.

@@ -141,7 +141,7 @@ TEST_F(PageMenus, ATapOpensThePageSceneOfItsTable) {
         dynamic_cast<PageMenu*>(own.scene()->getChildren().front().get())->settings();
     for (const Case& c : cases) {
         const auto& s = c.menu == Menu::Learn ? learnSettings : testSettings;
-        EXPECT_STREQ(s.sceneNameForPage(c.page), c.scene) << c.page;
+        EXPECT_EQ(s.sceneNameForPage(c.page), c.scene) << c.page;
     }
 }
 

@@ -9,17 +9,17 @@ namespace {
 constexpr int kCountingPage = 7;
 constexpr int kLetterTestPage = 8;
 
-const char* testSceneName(int page) {
+std::string_view testSceneName(int page) {
     if (page == kCountingPage)
-        return "CountingGameScene";
+        return gameEntry(GameId::CountingGameScene).name;
     if (page == kLetterTestPage)
-        return "AlphabetTestScene";
-    return "QuizGameScene";
+        return gameEntry(GameId::AlphabetTestScene).name;
+    return gameEntry(GameId::QuizGameScene).name;
 }
 
 // The three tests are games of the registry; the menu opens them whatever
 // their on/off flags say.
-engine::RefPtr<engine::Scene> createTestScene(const char* name) {
+engine::RefPtr<engine::Scene> createTestScene(std::string_view name) {
     return createGameScene(name);
 }
 

@@ -49,9 +49,9 @@ HouseGameScene::HouseGameScene()
     : round(frame, {"res/house/", kRooms, kFirstAnnouncementWait}, pieceCodes, chosenRooms),
       frame(*this, [this] {
           FrameSettings settings = secondFrameSettings(SecondFrameVersion::ButtonsInARow);
-          settings.gameName = kName;
+          settings.gameName = kEntry.name;
           settings.createScene = &HouseGameScene::createScene;
-          settings.roundVoice = "res/snd/" + std::string(kName) + ".mp3";
+          settings.roundVoice = kEntry.voice;
           settings.instructionTexts = kInstructionTexts;
           settings.drag = round.dragRules();
           return settings;

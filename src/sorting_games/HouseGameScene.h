@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/GameCatalogue.h"
 #include "engine/scene/Node.h"
 #include "games/frame/GameFrame.h"
 #include "sorting_games/frame/SortingRound.h"
@@ -13,7 +14,7 @@ namespace tandorel {
 // loose objects, five of each room, to be dragged into their rooms.
 class HouseGameScene : public engine::Layer {
   public:
-    static constexpr std::string_view kName = "HouseGameScene";
+    static constexpr const GameEntry& kEntry = gameEntry(GameId::HouseGameScene);
     static constexpr int kRoomCount = 5;
     static constexpr int kObjectsPerRoom = 5;
 

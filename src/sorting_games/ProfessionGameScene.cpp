@@ -55,9 +55,9 @@ ProfessionGameScene::ProfessionGameScene()
             chosenWorkers),
       frame(*this, [this] {
           FrameSettings settings = secondFrameSettings(SecondFrameVersion::ButtonsInARow);
-          settings.gameName = kName;
+          settings.gameName = kEntry.name;
           settings.createScene = &ProfessionGameScene::createScene;
-          settings.roundVoice = "res/snd/" + std::string(kName) + ".mp3";
+          settings.roundVoice = kEntry.voice;
           settings.instructionTexts = kInstructionTexts;
           settings.drag = round.dragRules();
           return settings;

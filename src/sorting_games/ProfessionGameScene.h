@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/GameCatalogue.h"
 #include "engine/scene/Node.h"
 #include "games/frame/GameFrame.h"
 #include "sorting_games/frame/SortingRound.h"
@@ -13,7 +14,7 @@ namespace tandorel {
 // the worker who uses them.
 class ProfessionGameScene : public engine::Layer {
   public:
-    static constexpr std::string_view kName = "ProfessionGameScene";
+    static constexpr const GameEntry& kEntry = gameEntry(GameId::ProfessionGameScene);
     static constexpr int kWorkerCount = 6;
     static constexpr int kToolsPerWorker = 7;
 

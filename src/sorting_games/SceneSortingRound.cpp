@@ -18,7 +18,6 @@ namespace tandorel {
 namespace {
 
 constexpr const char* kPictureFolder = "res/weather/";
-constexpr const char* kRoundVoice = "res/snd/WeatherGameScene.mp3";
 
 // The first announcement waits for the instruction voice when voices are on.
 constexpr double kFirstAnnouncementDelay = 3.0;
@@ -96,13 +95,13 @@ SceneSortingRound::ScenePlacement SceneSortingRound::scenePlacement(engine::Size
     return placement;
 }
 
-FrameSettings SceneSortingRound::frameSettings(std::string_view gameName,
+FrameSettings SceneSortingRound::frameSettings(const GameEntry& game,
                                                engine::RefPtr<engine::Scene> (*createScene)(),
                                                SceneSortingRound& round) {
     FrameSettings settings = secondFrameSettings(SecondFrameVersion::ButtonsInAColumn);
-    settings.gameName = gameName;
+    settings.gameName = game.name;
     settings.createScene = createScene;
-    settings.roundVoice = kRoundVoice;
+    settings.roundVoice = game.voice;
     settings.background.gradient = kMeadowGradient;
     settings.homeButton.z = kHomeButtonZ;
     settings.drag = {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/GameCatalogue.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Node.h"
 #include "games/frame/GameFrame.h"
@@ -66,7 +67,7 @@ class SceneSortingRound {
 
     // The frame settings the scene-sorting games share, for the game of this
     // name; `round` is the game's round, asked only once touches come.
-    static FrameSettings frameSettings(std::string_view gameName,
+    static FrameSettings frameSettings(const GameEntry& game,
                                        engine::RefPtr<engine::Scene> (*createScene)(),
                                        SceneSortingRound& round);
 

@@ -31,7 +31,7 @@ engine::RefPtr<engine::Scene> SeasonGameScene::createScene() {
 }
 
 SeasonGameScene::SeasonGameScene()
-    : frame(*this, SceneSortingRound::frameSettings(kName, &SeasonGameScene::createScene, round)),
+    : frame(*this, SceneSortingRound::frameSettings(kEntry, &SeasonGameScene::createScene, round)),
       round(frame, kTable) {}
 
 bool SeasonGameScene::init() {

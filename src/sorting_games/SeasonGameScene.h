@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "app/GameCatalogue.h"
 #include "engine/scene/Node.h"
 #include "games/frame/GameFrame.h"
 #include "sorting_games/SceneSortingRound.h"
@@ -12,7 +13,7 @@ namespace tandorel {
 // right; winter is announced first.
 class SeasonGameScene : public engine::Layer {
   public:
-    static constexpr std::string_view kName = "SeasonGameScene";
+    static constexpr const GameEntry& kEntry = gameEntry(GameId::SeasonGameScene);
     // Scene indexes of the round's table.
     static constexpr int kSummer = 0;
     static constexpr int kWinter = 1;

@@ -141,9 +141,9 @@ Shape2GameScene::Shape2GameScene()
           FrameSettings settings = shapeFrameSettings(
               frame, chosenShapes, objectCodes,
               [this](engine::Node& object, engine::Node& box) { rightDrop(object, box); });
-          settings.gameName = kName;
+          settings.gameName = kEntry.name;
           settings.createScene = &Shape2GameScene::createScene;
-          settings.roundVoice = "res/snd/" + std::string(kName) + ".mp3";
+          settings.roundVoice = kEntry.voice;
           settings.startDelay = kTouchOpens;
           settings.placedTagOffset = kPlacedTagOffset;
           return settings;

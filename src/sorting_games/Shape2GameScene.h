@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/GameCatalogue.h"
 #include "engine/base/Geometry.h"
 #include "engine/scene/Node.h"
 #include "games/frame/GameFrame.h"
@@ -16,7 +17,7 @@ namespace tandorel {
 // fifteen objects, at most ten of them waiting at a time.
 class Shape2GameScene : public engine::Layer {
   public:
-    static constexpr std::string_view kName = "Shape2GameScene";
+    static constexpr const GameEntry& kEntry = gameEntry(GameId::Shape2GameScene);
     static constexpr int kShapeCount = 7;
     static constexpr int kObjectsPerShape = 5;
     static constexpr int kColumns = 5;

@@ -42,7 +42,6 @@ constexpr std::array<engine::Vec2, Shape3GameScene::kSpotCount> kSpots{{
 
 constexpr const char* kShipPicture = "res/shape3/spaceship.png";
 constexpr const char* kBackground = "res/menu/bg_shape.png";
-constexpr const char* kRoundVoice = "res/snd/ShapeGameScene.mp3";
 
 constexpr int kCodeBase = 10;
 constexpr int kModels = 10;
@@ -114,9 +113,9 @@ Shape3GameScene::Shape3GameScene()
           FrameSettings settings = Shape2GameScene::shapeFrameSettings(
               frame, chosenShapes, objectCodes,
               [this](engine::Node& shape, engine::Node& door) { rightDrop(shape, door); });
-          settings.gameName = kName;
+          settings.gameName = kEntry.name;
           settings.createScene = &Shape3GameScene::createScene;
-          settings.roundVoice = kRoundVoice;
+          settings.roundVoice = kEntry.voice;
           settings.background.picture = kBackground;
           settings.placedTagOffset = kPlacedTagOffset;
           return settings;

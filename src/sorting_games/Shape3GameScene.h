@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/GameCatalogue.h"
 #include "engine/base/Geometry.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/scene/Node.h"
@@ -15,7 +16,7 @@ namespace tandorel {
 // of them waiting at a time; at the end the ship flies off with its doors.
 class Shape3GameScene : public engine::Layer {
   public:
-    static constexpr std::string_view kName = "Shape3GameScene";
+    static constexpr const GameEntry& kEntry = gameEntry(GameId::Shape3GameScene);
     static constexpr int kShapeCount = 4;
     static constexpr int kSquare = 1;
     static constexpr int kSpotCount = 10;

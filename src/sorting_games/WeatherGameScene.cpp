@@ -31,7 +31,7 @@ engine::RefPtr<engine::Scene> WeatherGameScene::createScene() {
 }
 
 WeatherGameScene::WeatherGameScene()
-    : frame(*this, SceneSortingRound::frameSettings(kName, &WeatherGameScene::createScene, round)),
+    : frame(*this, SceneSortingRound::frameSettings(kEntry, &WeatherGameScene::createScene, round)),
       round(frame, kTable) {}
 
 bool WeatherGameScene::init() {

@@ -6,6 +6,7 @@
 
 #include "Art.h"
 #include "Writers.h"
+#include "app/GameCatalogue.h"
 
 namespace sample {
 namespace {
@@ -45,26 +46,6 @@ constexpr int kPageWidth = 520, kPageHeight = 560;
 // The carousel of the node file: laid out for a screen 1200 units high.
 constexpr int kPageSpacing = 640;
 constexpr int kPageY = 380;
-
-// The settings page's game icons, by game.
-struct GameIcon {
-    const char* name;
-    char32_t emoji;
-    uint32_t color;
-};
-constexpr GameIcon kGameIcons[] = {
-    {"ColorPairGame", 0x1F9FA, 0xffa630},       {"ColorPatternGame", 0x1F3A8, 0x9a5bd8},
-    {"DirtyClothGame", 0x1F9FC, 0x3d8ff0},      {"FlipFlopsGame", 0x1FA74, 0xff79b0},
-    {"HangClothGame", 0x1F455, 0x56c23a},       {"HarvestFruitGameScene", 0x1F34E, 0xf0524f},
-    {"MatchClothGame", 0x1F456, 0x1fa2d8},      {"MatchNumberGame", 0x1F522, 0xffa630},
-    {"ShapeGameScene", 0x1F430, 0x9a5bd8},      {"ShapePuzzleGame", 0x1F9E9, 0x3d8ff0},
-    {"WhatTimeGame", 0x23F0, 0xf0524f},         {"AlphabetTestScene", 0x1F524, 0x56c23a},
-    {"CountingGameScene", 0x1F682, 0xffa630},   {"LogicGameScene", 0x1F0CF, 0x9a5bd8},
-    {"QuizGameScene", 0x2753, 0xff79b0},        {"HouseGameScene", 0x1F3E0, 0x56c23a},
-    {"ProfessionGameScene", 0x1F477, 0x3d8ff0}, {"SeasonGameScene", 0x2744, 0x1fa2d8},
-    {"Shape2GameScene", 0x1F4E6, 0xffa630},     {"Shape3GameScene", 0x1F680, 0x9a5bd8},
-    {"WeatherGameScene", 0x1F319, 0x3b4a9a},
-};
 
 struct PromoIcon {
     const char* frame;
@@ -237,8 +218,9 @@ void writeFrameButtons(Output& out) {
 }
 
 void writeSettingsPage(Output& out) {
-    for (const GameIcon& icon : kGameIcons) {
-        button(out, std::string("res/btngame/") + icon.name + ".png", 160, 160, [&icon](Canvas& c) {
+    for (const tandorel::GameEntry& game : tandorel::kGameCatalogue) {
+        const tandorel::SampleIcon& icon = game.icon;
+        button(out, "res/btngame/" + std::string(game.name) + ".png", 160, 160, [&icon](Canvas& c) {
             Color face = Color::hex(icon.color);
             c.roundedRect(6, 6, 148, 148, 34);
             c.shape(face, 6);

@@ -10,11 +10,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "Catalogue.h"
 #include "Writers.h"
+#include "app/GameCatalogue.h"
 
 namespace sample {
 namespace {
@@ -161,24 +163,8 @@ struct Line {
     const char* text;
 };
 
-// The games' instructions and the other fixed sentences.
+// The fixed sentences beside the games' instructions.
 constexpr Line kLines[] = {
-    {"res/snd/ColorPairGame.mp3", "Di chuyển đồ vật vào thùng có màu sắc thích hợp."},
-    {"res/snd/ColorPatternGame.mp3", "Sắp xếp màu sắc theo thứ tự bên trái."},
-    {"res/snd/DirtyClothGame.mp3", "Bỏ tất cả áo bẩn vào giỏ."},
-    {"res/snd/FlipFlopsGame.mp3", "Chọn 2 chiếc dép thích hợp để tạo thành một đôi."},
-    {"res/snd/HangClothGame.mp3", "Treo những chiếc áo lên móc có màu sắc giống nhau."},
-    {"res/snd/MatchClothGame.mp3", "Chọn áo và quần có màu sắc giống nhau."},
-    {"res/snd/MatchNumberGame.mp3", "Di chuyển số thích hợp vào chỗ trống."},
-    {"res/snd/WhatTimeGame.mp3", "Đồng hồ chỉ mấy giờ?"},
-    {"res/snd/HouseGameScene.mp3", "Di chuyển đồ vật vào phòng thích hợp."},
-    {"res/snd/ProfessionGameScene.mp3", "Trang bị dụng cụ cho mỗi người theo nghề nghiệp của họ."},
-    {"res/snd/Shape2GameScene.mp3", "Di chuyển đồ vật vào thùng chứa hình dạng thích hợp."},
-    {"res/snd/WeatherGameScene.mp3", "Di chuyển mỗi hình vào đúng khung cảnh."},
-    {"res/snd/ShapeGameScene.mp3", "Bỏ mỗi hình vào đúng cửa của tàu vũ trụ."},
-    {"res/snd/harvest.mp3", "Hái trái cây và bỏ vào giỏ cùng loại."},
-    {"res/snd/shape.mp3", "Chạm vào những đồ vật có cùng hình dạng với hình trên hộp."},
-    {"res/snd/logic.mp3", "Di chuyển các hình vào đúng vị trí."},
     {"res/snd/yes.mp3", "Cảm ơn bé!"},
     {"res/snd/quiz.mp3", "Bé hãy chạm vào hình được gọi tên nhé!"},
     {"res/snd/question/q_3.mp3", "Có bao nhiêu?"},
@@ -383,6 +369,11 @@ void writeVoices(Output& out, Speaker& speaker) {
     auto say = [&](const std::string& file, const std::string& text) {
         writeSound(out, file, speaker.say(text), kVoiceBitrate);
     };
+    std::set<std::string_view> instructions;  // some games share theirs
+    for (const tandorel::GameEntry& game : tandorel::kGameCatalogue) {
+        if (!game.voice.empty() && instructions.insert(game.voice).second)
+            say(std::string(game.voice), std::string(game.voiceWords));
+    }
     for (const Line& line : kLines)
         say(line.file, line.text);
     for (const Line& line : kPraise) {

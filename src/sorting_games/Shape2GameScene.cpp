@@ -13,10 +13,14 @@
 #include "engine/base/Random.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
-#include "sorting_games/frame/SecondFrameSettings.h"
+#include "sorting_games/ShapeSorting.h"
 
 namespace tandorel {
 namespace {
+
+using shape_sorting::kCodeBase;
+using shape_sorting::kWaitingZ;
+using shape_sorting::shapeOf;
 
 constexpr std::array<std::string_view, 2> kInstructionTexts{
     "Di chuyển đồ vật vào thùng chứa hình dạng thích hợp",
@@ -31,17 +35,14 @@ constexpr const char* kFontFolder = "res/fonts/";
 constexpr float kInstructionFontSize = 100;
 constexpr engine::Color4 kInstructionColor{255, 20, 20, 255};
 
-constexpr int kCodeBase = 10;
 constexpr int kModelTagOffset = 10;  // a box's model picture: box tag + 10
 constexpr int kPlacedTagOffset = 20;
 
 constexpr int kInstructionZ = 100;
-constexpr int kWaitingZ = 10;
 constexpr int kBoxZ = 17;
 // A placed object sinks under its box's model picture but stays over the box.
 constexpr int kInBoxZ = 18;
 constexpr int kModelZ = 19;
-constexpr int kPickZ = 90;
 
 // Cell size from the screen, and the grid in cells.
 constexpr float kCellsHigh = 5;
@@ -74,18 +75,9 @@ constexpr float kDropBelowBox = 0.3f;
 constexpr double kSinkAfter = 0.3;
 constexpr double kRemoveAfterSink = 0.7;
 constexpr float kSparkleAboveObject = 0.4f;
-constexpr double kSecondRoundAfter = 0.6;
-
-int shapeOf(int code) {
-    return code / kCodeBase;
-}
 
 int modelOf(int code) {
     return code % kCodeBase;
-}
-
-bool contains(const std::vector<int>& list, int value) {
-    return std::find(list.begin(), list.end(), value) != list.end();
 }
 
 std::string objectPicture(int code) {
@@ -138,7 +130,7 @@ engine::RefPtr<engine::Scene> Shape2GameScene::createScene() {
 
 Shape2GameScene::Shape2GameScene()
     : modelCounts(kModelCounts.begin(), kModelCounts.end()), frame(*this, [this] {
-          FrameSettings settings = shapeFrameSettings(
+          FrameSettings settings = shape_sorting::frameSettings(
               frame, chosenShapes, objectCodes,
               [this](engine::Node& object, engine::Node& box) { rightDrop(object, box); });
           settings.gameName = kEntry.name;
@@ -148,71 +140,6 @@ Shape2GameScene::Shape2GameScene()
           settings.placedTagOffset = kPlacedTagOffset;
           return settings;
       }()) {}
-
-FrameSettings Shape2GameScene::shapeFrameSettings(
-    GameFrame& frame, const std::vector<int>& chosen, const std::vector<int>& codes,
-    std::function<void(engine::Node& piece, engine::Node& box)> rightDrop) {
-    FrameSettings settings = secondFrameSettings(SecondFrameVersion::ButtonsInAColumn);
-    // The round lays out its own instruction line, if any.
-    settings.pickZ = ZRule::set(kPickZ);
-    settings.returnZ = ZRule::set(kWaitingZ);
-    settings.firstRoundStartOnly = true;
-    settings.drag = {
-        .pieceCount = [&codes] { return static_cast<int>(codes.size()); },
-        .targetOf =
-            [&frame, &chosen, &codes](int index) {
-                const auto at = std::find(chosen.begin(), chosen.end(), shapeOf(codes[index]));
-                return frame.target(at == chosen.end() ? 0 : static_cast<int>(at - chosen.begin()));
-            },
-        .isRightDrop =
-            [](const engine::Node& piece, const engine::Node& box) {
-                return box.getBoundingBox().containsPoint(piece.getPosition());
-            },
-        .rightAction = [rightDrop = std::move(rightDrop)](
-                           int, engine::Node& piece, engine::Node& box) { rightDrop(piece, box); },
-    };
-    return settings;
-}
-
-void Shape2GameScene::drawNewShape(std::vector<int>& chosen, uint32_t shapeCount) {
-    int shape = static_cast<int>(engine::random32() % shapeCount);
-    while (contains(chosen, shape))
-        shape = static_cast<int>(engine::random32() % shapeCount);
-    chosen.push_back(shape);
-}
-
-void Shape2GameScene::drawCodes(std::vector<int>& codes, int shape, uint32_t models, int count) {
-    for (int k = 0; k < count; ++k) {
-        int code = kCodeBase * shape + static_cast<int>(engine::random32() % models);
-        while (contains(codes, code))
-            code = kCodeBase * shape + static_cast<int>(engine::random32() % models);
-        codes.push_back(code);
-    }
-}
-
-void Shape2GameScene::shuffleCodes(std::vector<int>& codes) {
-    const size_t n = codes.size();
-    for (size_t i = 0; i < n; ++i) {
-        const size_t other = engine::random32() % n;
-        std::swap(codes[i], codes[other]);
-    }
-}
-
-void Shape2GameScene::playRightSoundSoon(GameFrame& frame, engine::Node& piece) {
-    piece.runAction(engine::Sequence::create({
-        engine::DelayTime::create(GameFrame::kRightSoundDelay),
-        engine::CallFunc::create([&frame] { frame.playRightSound(); }),
-    }));
-}
-
-void Shape2GameScene::switchRound(GameFrame& frame, std::function<void()> createNewGame) {
-    frame.setTouchable(false);
-    frame.setFirstRound(false);
-    frame.getGameNode().runAction(engine::Sequence::create({
-        engine::DelayTime::create(kSecondRoundAfter),
-        engine::CallFunc::create(std::move(createNewGame)),
-    }));
-}
 
 bool Shape2GameScene::init() {
     if (!Layer::init())
@@ -239,11 +166,11 @@ void Shape2GameScene::buildFirstRound(const Layout& layout) {
     chosenShapes.clear();
     objectCodes.clear();
     for (int j = 0; j < 2; ++j) {
-        drawNewShape(chosenShapes, kShapeCount);
-        drawCodes(objectCodes, chosenShapes.back(), modelCounts[chosenShapes.back()],
-                  kObjectsPerShape);
+        shape_sorting::drawNewShape(chosenShapes, kShapeCount);
+        shape_sorting::drawCodes(objectCodes, chosenShapes.back(), modelCounts[chosenShapes.back()],
+                                 kObjectsPerShape);
     }
-    shuffleCodes(objectCodes);
+    shape_sorting::shuffleCodes(objectCodes);
     addInstruction(layout);
     const float w = frame.getVisibleSize().width;
     for (int j = 0; j < 2; ++j) {
@@ -263,11 +190,11 @@ void Shape2GameScene::buildFirstRound(const Layout& layout) {
 }
 
 void Shape2GameScene::buildSecondRound(const Layout& layout) {
-    drawNewShape(chosenShapes, kShapeCount);
+    shape_sorting::drawNewShape(chosenShapes, kShapeCount);
     objectCodes.clear();
     for (int shape : chosenShapes)
-        drawCodes(objectCodes, shape, modelCounts[shape], kObjectsPerShape);
-    shuffleCodes(objectCodes);
+        shape_sorting::drawCodes(objectCodes, shape, modelCounts[shape], kObjectsPerShape);
+    shape_sorting::shuffleCodes(objectCodes);
     const float w = frame.getVisibleSize().width;
     const engine::Vec2 middle = layout.boxSlot(1, 3, w);
     engine::Node* box = addBox(2, middle, 0);
@@ -367,7 +294,7 @@ void Shape2GameScene::rightDrop(engine::Node& object, engine::Node& box) {
     const int placed = frame.getPlacedCount() + 1;
     frame.setPlacedCount(placed);
     frame.showRightSparkle({where.x, where.y + kSparkleAboveObject * objectBox.size.height});
-    playRightSoundSoon(frame, object);
+    shape_sorting::playRightSoundSoon(frame, object);
     const int count = static_cast<int>(objectCodes.size());
     if (placed + kCellCount <= count) {
         const int next = placed + kCellCount - 1;
@@ -380,7 +307,7 @@ void Shape2GameScene::rightDrop(engine::Node& object, engine::Node& box) {
     if (placed < count)
         return;
     if (frame.isFirstRound()) {
-        switchRound(frame, [this] { createNewGame(); });
+        shape_sorting::switchRound(frame, [this] { createNewGame(); });
     } else {
         frame.gameover();
     }

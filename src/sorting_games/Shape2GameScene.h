@@ -39,26 +39,6 @@ class Shape2GameScene : public engine::Layer {
     };
     static Layout roundLayout(engine::Size visibleSize, engine::Size boxPicture);
 
-    // What both shape games share. Codes are 10 times the shape plus the model.
-    // The frame settings: buttons in a column, pieces raised to 90 and sent
-    // back to 10, the voice and the emptying of the round's node in the first
-    // round only, and a piece dropped right when its centre lies in the box of
-    // its own shape (the box whose number is the shape's place among `chosen`).
-    static FrameSettings shapeFrameSettings(
-        GameFrame& frame, const std::vector<int>& chosen, const std::vector<int>& codes,
-        std::function<void(engine::Node& piece, engine::Node& box)> rightDrop);
-    // Draws a shape not yet among `chosen` and appends it.
-    static void drawNewShape(std::vector<int>& chosen, uint32_t shapeCount);
-    // Appends `count` codes of the shape, each with a model not yet drawn.
-    static void drawCodes(std::vector<int>& codes, int shape, uint32_t models, int count);
-    // Swaps every code, in order, with one drawn at random.
-    static void shuffleCodes(std::vector<int>& codes);
-    // Plays the right sound shortly after a right drop, run by the piece.
-    static void playRightSoundSoon(GameFrame& frame, engine::Node& piece);
-    // Ends a first round: closes the touch gate and builds the second round
-    // a little later.
-    static void switchRound(GameFrame& frame, std::function<void()> createNewGame);
-
     // A new scene holding a new game with its first round.
     static engine::RefPtr<engine::Scene> createScene();
 

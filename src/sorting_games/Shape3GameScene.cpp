@@ -11,11 +11,15 @@
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/Random.h"
-#include "sorting_games/Shape2GameScene.h"
+#include "sorting_games/ShapeSorting.h"
 #include "sorting_games/frame/Reparent.h"
 
 namespace tandorel {
 namespace {
+
+using shape_sorting::kCodeBase;
+using shape_sorting::kWaitingZ;
+using shape_sorting::shapeOf;
 
 // Shape numbers 0 to 3 name their pictures.
 constexpr std::array<std::string_view, Shape3GameScene::kShapeCount> kShapeNames{
@@ -43,7 +47,6 @@ constexpr std::array<engine::Vec2, Shape3GameScene::kSpotCount> kSpots{{
 constexpr const char* kShipPicture = "res/shape3/spaceship.png";
 constexpr const char* kBackground = "res/menu/bg_shape.png";
 
-constexpr int kCodeBase = 10;
 constexpr int kModels = 10;
 constexpr int kFirstRoundShapes = 2;
 constexpr int kFirstRoundPerShape = 5;
@@ -53,7 +56,6 @@ constexpr int kPlacedTagOffset = 30;
 constexpr uint32_t kFullTurn = 360;
 
 constexpr int kShipZ = 1;
-constexpr int kWaitingZ = 10;
 constexpr int kDoorZ = 17;
 
 constexpr float kShipHeightOfScreen = 0.9f;
@@ -71,10 +73,6 @@ constexpr double kTiltSeconds = 1.8;
 constexpr float kFlightSideways = 0.6f;
 constexpr float kFlightUp = 1.1f;
 constexpr float kTilt = 70;
-
-int shapeOf(int code) {
-    return code / kCodeBase;
-}
 
 std::string shapePicture(int code) {
     return "res/shape3/" + std::string(kShapeNames[shapeOf(code)]) + "_" +
@@ -110,7 +108,7 @@ engine::RefPtr<engine::Scene> Shape3GameScene::createScene() {
 
 Shape3GameScene::Shape3GameScene()
     : frame(*this, [this] {
-          FrameSettings settings = Shape2GameScene::shapeFrameSettings(
+          FrameSettings settings = shape_sorting::frameSettings(
               frame, chosenShapes, objectCodes,
               [this](engine::Node& shape, engine::Node& door) { rightDrop(shape, door); });
           settings.gameName = kEntry.name;
@@ -158,10 +156,10 @@ void Shape3GameScene::chooseShapes(int shapes, int perShape) {
     objectCodes.clear();
     chosenShapes.clear();
     for (int k = 0; k < shapes; ++k) {
-        Shape2GameScene::drawNewShape(chosenShapes, kShapeCount);
-        Shape2GameScene::drawCodes(objectCodes, chosenShapes.back(), kModels, perShape);
+        shape_sorting::drawNewShape(chosenShapes, kShapeCount);
+        shape_sorting::drawCodes(objectCodes, chosenShapes.back(), kModels, perShape);
     }
-    Shape2GameScene::shuffleCodes(objectCodes);
+    shape_sorting::shuffleCodes(objectCodes);
 }
 
 void Shape3GameScene::addShape(int i, engine::Vec2 at) {
@@ -196,14 +194,14 @@ void Shape3GameScene::rightDrop(engine::Node& shape, engine::Node& door) {
     }));
     const int placed = frame.getPlacedCount() + 1;
     frame.setPlacedCount(placed);
-    Shape2GameScene::playRightSoundSoon(frame, shape);
+    shape_sorting::playRightSoundSoon(frame, shape);
     const int count = static_cast<int>(objectCodes.size());
     if (placed + kSpotCount <= count)
         addShape(placed + kSpotCount - 1, frame.getPickUpPosition());
     if (placed < count)
         return;
     if (frame.isFirstRound()) {
-        Shape2GameScene::switchRound(frame, [this] { createNewGame(); });
+        shape_sorting::switchRound(frame, [this] { createNewGame(); });
         shrinkDoors();
     } else {
         frame.getGameNode().runAction(engine::Sequence::create({

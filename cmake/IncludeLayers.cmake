@@ -1,5 +1,7 @@
 # Fails when a source includes a folder of a layer above its own, or a folder
-# of its own layer other than its own. Run by CTest:
+# of its own layer other than its own, and when one game includes another
+# game's header (what two games share lives in a file of its own). Run by
+# CTest:
 #   cmake -DROOT=<source folder> -P cmake/IncludeLayers.cmake
 #
 # The layers, from the bottom. A folder may include its own files and those of
@@ -7,6 +9,8 @@
 # subsystems; tests (*_test.cpp) may include anything, since they drive their
 # code through the whole engine and app, and so may the programs around the
 # app (monkey, bench, fuzz, tools).
+cmake_policy(VERSION 3.25)
+
 set(layers
   "engine/base"
   "engine/platform"
@@ -48,6 +52,20 @@ function(layer_of path out_rank out_folder)
   set(${out_folder} "${best_folder}" PARENT_SCOPE)
 endfunction()
 
+# The games' classes, read from the catalogue that declares them.
+file(READ "${ROOT}/src/app/GameCatalogue.h" catalogue)
+string(REGEX MATCHALL "\n +GAME\\([A-Za-z0-9]+," game_lines "${catalogue}")
+set(games "")
+foreach(line IN LISTS game_lines)
+  string(REGEX REPLACE "^\n +GAME\\(([A-Za-z0-9]+),$" "\\1" game "${line}")
+  list(APPEND games "${game}")
+endforeach()
+list(LENGTH games game_count)
+if(game_count EQUAL 0)
+  message(FATAL_ERROR "no game found in src/app/GameCatalogue.h")
+endif()
+set(game_folders "src/games" "src/sorting_games" "src/quizzes")
+
 file(GLOB_RECURSE sources RELATIVE "${ROOT}" "${ROOT}/engine/*.h" "${ROOT}/engine/*.cpp"
      "${ROOT}/src/*.h" "${ROOT}/src/*.cpp")
 set(faults 0)
@@ -67,6 +85,14 @@ foreach(source IN LISTS sources)
       set(included "src/${included}")
     endif()
     layer_of("${included}" rank folder)
+    get_filename_component(included_stem "${included}" NAME_WE)
+    get_filename_component(own_stem "${source}" NAME_WE)
+    if(folder IN_LIST game_folders AND included_stem IN_LIST games
+       AND NOT included_stem STREQUAL own_stem AND own_folder IN_LIST game_folders)
+      message(SEND_ERROR "${source} includes ${included}, the header of another game")
+      math(EXPR faults "${faults} + 1")
+      continue()
+    endif()
     if(rank LESS 0 OR folder STREQUAL own_folder OR rank LESS own_rank)
       continue()
     endif()
@@ -78,4 +104,4 @@ if(faults GREATER 0)
   message(FATAL_ERROR "${faults} includes reach a layer that is not below their own")
 endif()
 list(LENGTH sources count)
-message(STATUS "includes of ${count} files keep to their layers")
+message(STATUS "includes of ${count} files keep to their layers, and ${game_count} games to their own files")

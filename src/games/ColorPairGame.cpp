@@ -10,6 +10,7 @@
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/Random.h"
 #include "games/frame/ColorTable.h"
+#include "games/frame/Grow.h"
 
 namespace tandorel {
 namespace {
@@ -46,7 +47,6 @@ constexpr int kBasketZ = 17;
 constexpr int kSunkGarmentZ = 18;
 constexpr int kBasketFrontZ = 19;
 
-constexpr double kGrowSeconds = 1.0;
 constexpr double kPlaceSeconds = 0.6;
 constexpr double kSinkDelay = 0.3;
 constexpr float kJumpHeightOfScreen = 0.4f;
@@ -73,11 +73,6 @@ engine::Vec2 slotCell(int slot, bool easy) {
         return {2, 0.5f};
     int column = (slot > 6 ? slot + 1 : slot) % 5;
     return {static_cast<float>(column), static_cast<float>(slot / 5)};
-}
-
-void growTo(engine::Node& node, float scale) {
-    node.setScale(0);
-    node.runAction(engine::EaseBackOut::create(engine::ScaleTo::create(kGrowSeconds, scale)));
 }
 
 }  // namespace

@@ -7,12 +7,12 @@
 #include "app/GameApp.h"
 #include "app/SceneFactory.h"
 #include "engine/actions/CompositeActions.h"
-#include "engine/actions/EaseActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/Random.h"
 #include "engine/nodes/Sprite.h"
 #include "games/frame/ColorTable.h"
+#include "games/frame/Grow.h"
 
 namespace tandorel {
 namespace {
@@ -45,7 +45,6 @@ constexpr int kBoardZ = 10;
 constexpr int kPlacedZ = 20;
 constexpr int kPlacedTagOffset = 200;
 
-constexpr double kGrowSeconds = 1.0;
 // From a right drop to the colour's name.
 constexpr double kColorNameDelay = 0.03;
 
@@ -64,11 +63,6 @@ constexpr double kEasyLooseRowIndent = 1.5;
 // above them that holds the instruction.
 constexpr double kBelowGrids = 0.6;
 constexpr double kInstructionBand = 0.4;
-
-void growTo(engine::Node& node, float scale) {
-    node.setScale(0);
-    node.runAction(engine::EaseBackOut::create(engine::ScaleTo::create(kGrowSeconds, scale)));
-}
 
 }  // namespace
 

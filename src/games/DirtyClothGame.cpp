@@ -10,6 +10,7 @@
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/Random.h"
 #include "games/frame/ColorTable.h"
+#include "games/frame/Grow.h"
 
 namespace tandorel {
 namespace {
@@ -58,7 +59,6 @@ constexpr int kUnderDirtZ = -1;
 constexpr int kFirstPartZ = 1, kSecondPartZ = 2;
 constexpr int kPlacedTagOffset = 200;
 
-constexpr double kGrowSeconds = 1.0;
 constexpr double kPlaceSeconds = 0.6;
 constexpr double kSinkDelay = 0.3;
 constexpr float kJumpHeightOfScreen = 0.4f;
@@ -84,11 +84,6 @@ constexpr double kInstructionBand = 0.4;
 // The basket's place and height, in cells and in parts of the space below the rows.
 constexpr double kBasketYInCells = 0.6, kBasketYOfSpace = 0.5;
 constexpr double kBasketHeightInCells = 1.1, kBasketHeightOfSpace = 0.9;
-
-void growTo(engine::Node& node, float scale) {
-    node.setScale(0);
-    node.runAction(engine::EaseBackOut::create(engine::ScaleTo::create(kGrowSeconds, scale)));
-}
 
 bool isDirty(int code) {
     return code >= DirtyClothGame::kColorCount;

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "app/SceneFactory.h"
-#include "engine/actions/EaseActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/nodes/Sprite.h"
 #include "games/frame/ColorTable.h"
+#include "games/frame/Grow.h"
 
 namespace tandorel {
 namespace {
@@ -37,7 +37,6 @@ constexpr const char* kPatternStem = "res/hang/sandal_";
 constexpr int kPairs = 7, kEasyPairs = 5;
 constexpr int kSandalZ = 10;
 constexpr int kPatternZ = 1, kStrapZ = 2;
-constexpr double kGrowSeconds = 1.0;
 
 // A cell is this many units wide and high.
 constexpr float kCellWidthUnits = 80, kCellHeightUnits = 124;
@@ -151,13 +150,11 @@ engine::Node& FlipFlopsGame::addSandal(int index, const RoundLayout& layout, eng
     sandal->setColor(tint);
     sandal->setFlippedX(mirrored);
     sandal->setPosition(layout.slots[index]);
-    sandal->setScale(0);
     frame.getGameNode().addChild(sandal, kSandalZ, frame.getSettings().pieceTagBase + index);
     // The round's first sandal sets the size of every sandal.
     if (frame.getItemScale() < 0)
         frame.setItemScale(layout.cellHeight / sandal->getContentSize().height);
-    sandal->runAction(
-        engine::EaseBackOut::create(engine::ScaleTo::create(kGrowSeconds, frame.getItemScale())));
+    growTo(*sandal, frame.getItemScale());
     return *sandal;
 }
 

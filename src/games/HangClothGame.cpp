@@ -6,11 +6,11 @@
 #include "app/GameApp.h"
 #include "app/SceneFactory.h"
 #include "engine/actions/CompositeActions.h"
-#include "engine/actions/EaseActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/Random.h"
 #include "engine/nodes/Sprite.h"
+#include "games/frame/Grow.h"
 
 namespace tandorel {
 namespace {
@@ -38,7 +38,6 @@ constexpr const char* kHangerPicture = "res/hang/hanger.png";
 constexpr const char* kColorNameFolder = "res/items/color/";
 
 constexpr int kRowZ = 10;
-constexpr double kGrowSeconds = 1.0;
 constexpr double kColorNameDelay = 0.03;
 constexpr double kRightSoundAfterName = 0.6;
 constexpr int kSparkleTypes = 3;
@@ -173,10 +172,9 @@ void HangClothGame::addGrowing(const char* picture, int colorNumber, engine::Vec
                                float scale) {
     auto sprite = engine::Sprite::create(picture);
     sprite->setColor(colorTable[colorNumber].color);
-    sprite->setScale(0);
     sprite->setPosition(position);
     frame.getGameNode().addChild(sprite, kRowZ, tag);
-    sprite->runAction(engine::EaseBackOut::create(engine::ScaleTo::create(kGrowSeconds, scale)));
+    growTo(*sprite, scale);
 }
 
 engine::Node* HangClothGame::hangerOf(int shirt) const {

@@ -117,7 +117,9 @@ std::string fruitFrame(int kind) {
     return "fruit_" + std::to_string(kind) + ".png";
 }
 
-void growTo(engine::Node& node, Vec2 scale) {
+// The fruits, on the tree and over the buckets, grow in without overshooting,
+// to the tree's scale on each axis.
+void ripenTo(engine::Node& node, Vec2 scale) {
     node.setScale(0);
     node.runAction(engine::ScaleTo::create(kGrowSeconds, scale.x, scale.y));
 }
@@ -293,7 +295,7 @@ void HarvestFruitGameScene::hangFruits() {
         auto fruit = engine::Sprite::createWithSpriteFrameName(fruitFrame(roundKinds[i]));
         fruit->setPosition(fruitPositions[j]);
         gameNode.addChild(fruit, kFruitZ, kPieceTagBase + j);
-        growTo(*fruit, treeScale);
+        ripenTo(*fruit, treeScale);
     }
 }
 
@@ -306,7 +308,7 @@ void HarvestFruitGameScene::showSampleFruits() {
             back->getPositionX(),
             back->getPositionY() - kSampleDrop * back->getBoundingBox().size.height);
         gameNode.addChild(sample, kSampleFruitZ);
-        growTo(*sample, treeScale);
+        ripenTo(*sample, treeScale);
     }
 }
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "app/SceneFactory.h"
-#include "engine/actions/EaseActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/nodes/Sprite.h"
 #include "games/frame/ColorTable.h"
+#include "games/frame/Grow.h"
 
 namespace tandorel {
 namespace {
@@ -48,7 +48,6 @@ constexpr std::array<PatternRow, 2> kPatterns{{
 constexpr int kPairs = 9, kEasyPairs = 6;
 constexpr int kGarmentZ = 10;
 constexpr int kFirstOverlayZ = 1, kSecondOverlayZ = 2;
-constexpr double kGrowSeconds = 1.0;
 // A shirt is this part of a cell high; the shorts share its scale.
 constexpr double kShirtHeightOfCell = 0.8;
 
@@ -152,14 +151,12 @@ engine::Node& MatchClothGame::addGarment(const char* picture, int index, const R
     auto garment = engine::Sprite::create(picture);
     garment->setColor(tint);
     garment->setPosition(layout.slots[index]);
-    garment->setScale(0);
     frame.getGameNode().addChild(garment, kGarmentZ, frame.getSettings().pieceTagBase + index);
     // The round's first shirt sets the size of every garment.
     if (frame.getItemScale() < 0)
         frame.setItemScale(static_cast<float>(kShirtHeightOfCell * layout.cell /
                                               garment->getContentSize().height));
-    garment->runAction(
-        engine::EaseBackOut::create(engine::ScaleTo::create(kGrowSeconds, frame.getItemScale())));
+    growTo(*garment, frame.getItemScale());
     return *garment;
 }
 

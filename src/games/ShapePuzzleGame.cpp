@@ -7,11 +7,11 @@
 #include "app/GameApp.h"
 #include "app/SceneFactory.h"
 #include "engine/actions/CompositeActions.h"
-#include "engine/actions/EaseActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/Random.h"
 #include "engine/nodes/Sprite.h"
+#include "games/frame/Grow.h"
 
 namespace tandorel {
 namespace {
@@ -45,7 +45,6 @@ constexpr int kPlacedShapeZ = 20;
 
 constexpr int kSparkleTypes = 3;
 
-constexpr double kGrowSeconds = 1.0;
 constexpr double kNameDelay = 0.03;
 constexpr double kRightSoundAfterName = 0.8;
 
@@ -173,13 +172,11 @@ void ShapePuzzleGame::addPair(int j, const RoundLayout& layout) {
     engine::Node& gameNode = frame.getGameNode();
     auto shadow = engine::Sprite::create(shapeFile(pieces[j].targetValue, kShadowSuffix));
     shadow->setPosition(layout.shadows[j]);
-    shadow->setScale(0);
     gameNode.addChild(shadow, kShadowZ, kTargetTagBase + j);
     // The round's first shadow sets the size of every picture.
     if (frame.getItemScale() < 0)
         frame.setItemScale(layout.cellHeight / shadow->getContentSize().height);
-    shadow->runAction(
-        engine::EaseBackOut::create(engine::ScaleTo::create(kGrowSeconds, frame.getItemScale())));
+    growTo(*shadow, frame.getItemScale());
 
     auto shape = engine::Sprite::create(shapeFile(pieces[j].pieceValue, ".png"));
     shape->setPosition(layout.shapes[j]);

@@ -11,6 +11,7 @@
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/Random.h"
 #include "engine/nodes/Label.h"
+#include "games/frame/Grow.h"
 
 namespace tandorel {
 namespace {
@@ -93,7 +94,6 @@ constexpr float kTileNumberWidthOfTile = 0.75f;
 constexpr double kTileNumberDrop = 0.2;
 
 // The round's timetable, from its start.
-constexpr double kGrowSeconds = 1.0;
 constexpr double kFadeSeconds = 0.6;
 constexpr double kFirstMarkDelay = 1.0, kMarkInterval = 0.2;
 constexpr double kTileDelay = 3.0;
@@ -103,11 +103,6 @@ constexpr double kHourSoundDelay = 0.03;
 constexpr double kRightSoundAfterHour = 0.9;
 constexpr double kShrinkSeconds = 0.5;
 constexpr int kSparkleTypes = 3;
-
-void growTo(engine::Node& node, float scale) {
-    node.setScale(0);
-    node.runAction(engine::EaseBackOut::create(engine::ScaleTo::create(kGrowSeconds, scale)));
-}
 
 void fadeInAfter(engine::Node& node, double delay) {
     node.setOpacity(0);

@@ -11,6 +11,7 @@
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/Random.h"
 #include "engine/nodes/Sprite.h"
+#include "games/frame/Grow.h"
 #include "sorting_games/frame/Reparent.h"
 #include "sorting_games/frame/SecondFrameSettings.h"
 
@@ -26,7 +27,6 @@ constexpr double kSecondAnnouncementDelay = 1.2;
 constexpr double kPulseSeconds = 0.5;
 constexpr float kPulseScale = 1.2f;
 
-constexpr double kGrowSeconds = 1.0;
 constexpr double kFlySeconds = 0.6;
 constexpr double kShrinkDelay = 1.5;
 constexpr double kShrinkSeconds = 0.6;
@@ -55,11 +55,6 @@ int pieceOf(int code) {
 
 bool contains(const std::vector<int>& list, int value) {
     return std::find(list.begin(), list.end(), value) != list.end();
-}
-
-void growTo(engine::Node& node, float scale) {
-    node.setScale(0);
-    node.runAction(engine::EaseBackOut::create(engine::ScaleTo::create(kGrowSeconds, scale)));
 }
 
 float largerSide(engine::Size size) {

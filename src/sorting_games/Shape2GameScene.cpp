@@ -13,6 +13,7 @@
 #include "engine/base/Random.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
+#include "games/frame/Grow.h"
 #include "sorting_games/ShapeSorting.h"
 
 namespace tandorel {
@@ -87,10 +88,6 @@ std::string objectPicture(int code) {
 
 std::string modelPicture(int shape) {
     return "res/shape/imodel" + std::to_string(shape + 1) + ".png";
-}
-
-void growTo(engine::Node& node, float scale) {
-    node.runAction(engine::EaseBackOut::create(engine::ScaleTo::create(kGrowSeconds, scale)));
 }
 
 }  // namespace
@@ -300,7 +297,6 @@ void Shape2GameScene::rightDrop(engine::Node& object, engine::Node& box) {
         const int next = placed + kCellCount - 1;
         auto refill = engine::Sprite::create(objectPicture(objectCodes[next]));
         refill->setPosition(frame.getPickUpPosition());
-        refill->setScale(0);
         frame.getGameNode().addChild(refill, kWaitingZ, frame.getSettings().pieceTagBase + next);
         growTo(*refill, frame.getItemScale());
     }

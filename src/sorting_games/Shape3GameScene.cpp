@@ -11,6 +11,7 @@
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/Random.h"
+#include "games/frame/Grow.h"
 #include "sorting_games/ShapeSorting.h"
 #include "sorting_games/frame/Reparent.h"
 
@@ -62,7 +63,6 @@ constexpr float kShipHeightOfScreen = 0.9f;
 constexpr float kShipWidthOfScreen = 0.4f;
 constexpr float kShapeOfShip = 0.8f;
 
-constexpr double kGrowSeconds = 1.0;
 constexpr double kPostSeconds = 0.6;
 constexpr float kPostTurn = 1800;
 constexpr double kRemoveAfter = 1.5;
@@ -81,10 +81,6 @@ std::string shapePicture(int code) {
 
 std::string doorPicture(int shape) {
     return "res/shape3/box_" + std::string(kShapeNames[shape]) + ".png";
-}
-
-void growTo(engine::Node& node, float scale) {
-    node.runAction(engine::EaseBackOut::create(engine::ScaleTo::create(kGrowSeconds, scale)));
 }
 
 }  // namespace
@@ -165,7 +161,6 @@ void Shape3GameScene::chooseShapes(int shapes, int perShape) {
 void Shape3GameScene::addShape(int i, engine::Vec2 at) {
     auto shape = engine::Sprite::create(shapePicture(objectCodes[i]));
     shape->setPosition(at);
-    shape->setScale(0);
     frame.getGameNode().addChild(shape, kWaitingZ, frame.getSettings().pieceTagBase + i);
     growTo(*shape, kShapeOfShip * shipScaleNow);
     shape->setRotation(static_cast<float>(engine::random32() % kFullTurn));
@@ -176,7 +171,6 @@ void Shape3GameScene::addDoors(int count) {
     for (int d = 0; d < count; ++d) {
         auto door = engine::Sprite::create(doorPicture(chosenShapes[d]));
         door->setPosition(centre + kDoorOffsets[d] * shipScaleNow);
-        door->setScale(0);
         frame.getGameNode().addChild(door, kDoorZ, frame.getSettings().targetTagBase + d);
         growTo(*door, shipScaleNow);
     }

@@ -12,6 +12,7 @@
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/Random.h"
 #include "engine/nodes/Sprite.h"
+#include "games/frame/Grow.h"
 #include "sorting_games/frame/Reparent.h"
 
 namespace tandorel {
@@ -36,7 +37,6 @@ constexpr int kMiddleTargetZ = 18;
 constexpr int kSpotZ = 35;
 constexpr int kPlacedZDrop = 25;
 
-constexpr double kGrowSeconds = 1.0;
 constexpr double kPlaceSeconds = 0.6;
 constexpr double kShrinkSeconds = 0.6;
 constexpr double kShrinkDelay = 1.5;
@@ -44,11 +44,6 @@ constexpr double kPulseSeconds = 0.5;
 constexpr float kPulseScale = 1.2f;
 constexpr double kQuietFirstAnnouncementWait = 1.1;
 constexpr double kAnnouncementInterval = 1.2;
-
-void growTo(engine::Node& node, float scale) {
-    node.setScale(0);
-    node.runAction(engine::EaseBackOut::create(engine::ScaleTo::create(kGrowSeconds, scale)));
-}
 
 float largerSide(engine::Size size) {
     return std::max(size.width, size.height);

@@ -121,13 +121,7 @@ ColorPairGame::ColorPairGame()
               .createScene = &ColorPairGame::createScene,
               .roundVoice = std::string(kEntry.voice),
               .instructionTexts = kInstructionTexts,
-              .gameNodeZ = 99,
-              .pieceTagBase = 151,
-              .targetTagBase = 101,
-              .startDelay = 1.0,
-              .pickZ = ZRule::set(90),
               .returnZ = ZRule::set(kGarmentZ),
-              .placedTagOffset = 20,
               .pieceCounts = {kColorsPerRound * kGarmentKinds, kColorsPerEasyRound * kGarmentKinds},
               .drag = {
                   .pieceCount = [this] { return static_cast<int>(pieces.size()); },

@@ -97,11 +97,6 @@ HangClothGame::HangClothGame()
                 .createScene = &HangClothGame::createScene,
                 .roundVoice = std::string(kEntry.voice),
                 .instructionTexts = kInstructionTexts,
-                .gameNodeZ = 99,
-                .pieceTagBase = 151,
-                .targetTagBase = 101,
-                .startDelay = 1.0,
-                .pickZ = ZRule::set(90),
                 // A shirt sent back stays above the others, as it was dragged.
                 .returnZ = ZRule::keep(),
                 .placedTagOffset = 200,

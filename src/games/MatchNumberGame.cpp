@@ -119,12 +119,8 @@ MatchNumberGame::MatchNumberGame()
                        .createScene = &MatchNumberGame::createScene,
                        .roundVoice = std::string(kEntry.voice),
                        .instructionTexts = kInstructionTexts,
-                       .gameNodeZ = 99,
                        .pieceTagBase = 101,
                        .targetTagBase = 151,
-                       .startDelay = 1.0,
-                       .pickZ = ZRule::set(90),
-                       .returnZ = ZRule::set(10),
                        .placedTagOffset = 200,
                        .pieceCounts = {kPairs, kPairs},
                        .drag = {

@@ -107,12 +107,8 @@ ShapePuzzleGame::ShapePuzzleGame()
                 .createScene = &ShapePuzzleGame::createScene,
                 .roundVoice = std::string(kEntry.voice),
                 .instructionTexts = kInstructionTexts,
-                .gameNodeZ = 99,
                 .pieceTagBase = kPieceTagBase,
                 .targetTagBase = kTargetTagBase,
-                .startDelay = 1.0,
-                .pickZ = ZRule::set(90),
-                .returnZ = ZRule::set(10),
                 .placedTagOffset = 200,
                 .pieceCounts = {kPairsPerRound, kPairsPerEasyRound},
                 .drag = {

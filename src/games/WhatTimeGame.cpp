@@ -154,7 +154,6 @@ WhatTimeGame::WhatTimeGame()
                        .createScene = &WhatTimeGame::createScene,
                        .roundVoice = std::string(kEntry.voice),
                        .instructionTexts = kInstructionTexts,
-                       .gameNodeZ = 99,
                        .pieceTagBase = kTileTagBase,
                        .targetTagBase = kTileLabelTagBase,
                        // The hands have appeared by 3.8 s.

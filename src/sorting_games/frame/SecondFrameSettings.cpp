@@ -12,10 +12,7 @@ FrameSettings secondFrameSettings(SecondFrameVersion version) {
     settings.languages = kSecondFrameLanguages;
     settings.langIndex = kSecondFrameLanguageIndex;
     settings.instructionPlace = InstructionPlace::TopOfSafeArea;
-    settings.gameNodeZ = 99;
     settings.pieceTagBase = 251;
-    settings.targetTagBase = 101;
-    settings.startDelay = 1.0;
     settings.pickZ = ZRule::shift(kPickRaise);
     settings.returnZ = ZRule::shift(-kPickRaise);
     settings.placedTagOffset = 0;

@@ -10,6 +10,7 @@
 #include "engine/input/Touch.h"
 #include "engine/scene/Node.h"
 #include "games/frame/GameFrame.h"
+#include "quizzes/frame/TestFrameSettings.h"
 
 namespace tandorel {
 
@@ -30,9 +31,9 @@ struct _LogicItem {
 class LogicGameScene : public engine::Layer {
   public:
     static constexpr const GameEntry& kEntry = gameEntry(GameId::LogicGameScene);
-    static constexpr int kCardCount = 9;
-    static constexpr int kSilhouetteTag = 101;
-    static constexpr int kCardTag = 151;
+    static constexpr int kCardCount = kCardGameCardCount;
+    static constexpr int kSilhouetteTag = kCardGameSilhouetteTag;
+    static constexpr int kCardTag = kCardGameCardTag;
     // A silhouette's or a card's picture, in it.
     static constexpr int kPictureTag = 10;
     static constexpr int kGridCells = 9;

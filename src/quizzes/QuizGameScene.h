@@ -9,6 +9,7 @@
 #include "engine/input/Touch.h"
 #include "engine/scene/Node.h"
 #include "games/frame/GameFrame.h"
+#include "quizzes/frame/TestFrameSettings.h"
 
 namespace tandorel {
 
@@ -28,8 +29,8 @@ struct _QuizItem {
 class QuizGameScene : public engine::Layer {
   public:
     static constexpr const GameEntry& kEntry = gameEntry(GameId::QuizGameScene);
-    static constexpr int kCardCount = 5;
-    static constexpr int kCardTag = 101;
+    static constexpr int kCardCount = kQuizCardCount;
+    static constexpr int kCardTag = kQuizCardTag;
     // A card's picture, in the card.
     static constexpr int kPictureTag = 10;
     static constexpr int kPulseActionTag = 11;

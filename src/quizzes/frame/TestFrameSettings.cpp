@@ -67,14 +67,6 @@ constexpr double kTopRowHeight = 0.1;
 constexpr double kBottomRowHeight = 0.9 / 6;
 constexpr double kBottomRowSoundHeight = 0.9 * 0.9 / 6;
 
-// The cards of a round: the quiz's five, the card game's nine silhouettes
-// and nine cards.
-constexpr int kQuizCardTag = 101;
-constexpr int kQuizCards = 5;
-constexpr int kSilhouetteTag = 101;
-constexpr int kStackCardTag = 151;
-constexpr int kLogicCards = 9;
-
 std::vector<int> tagRun(int first, int count) {
     std::vector<int> tags;
     for (int i = 0; i < count; ++i)
@@ -150,11 +142,11 @@ FrameSettings testFrameSettings(TestGame game) {
     settings.menuOrder = row.menuOrder;
     switch (game) {
         case TestGame::Quiz:
-            settings.celebrationExtras = {tagRun(kQuizCardTag, kQuizCards), true};
+            settings.celebrationExtras = {tagRun(kQuizCardTag, kQuizCardCount), true};
             break;
         case TestGame::CardGame: {
-            std::vector<int> tags = tagRun(kSilhouetteTag, kLogicCards);
-            for (int tag : tagRun(kStackCardTag, kLogicCards))
+            std::vector<int> tags = tagRun(kCardGameSilhouetteTag, kCardGameCardCount);
+            for (int tag : tagRun(kCardGameCardTag, kCardGameCardCount))
                 tags.push_back(tag);
             settings.celebrationExtras = {std::move(tags), true};
             break;

@@ -4,6 +4,15 @@
 
 namespace tandorel {
 
+// The cards of a round, tagged from these and cleared off the board by the
+// celebration: the quiz's five, the card game's nine silhouettes and its
+// nine cards.
+inline constexpr int kQuizCardTag = 101;
+inline constexpr int kQuizCardCount = 5;
+inline constexpr int kCardGameSilhouetteTag = 101;
+inline constexpr int kCardGameCardTag = 151;
+inline constexpr int kCardGameCardCount = 9;
+
 // The three tests and the card game, which share one set of frame settings.
 enum class TestGame {
     AlphabetTest,

@@ -32,11 +32,11 @@ namespace {
 
 using engine::Vec2;
 
-// The shell's scenes that a child can reach from the start menu. The
-// parents' menu is left out: its button is built hidden.
 // A frame waits at most this long for loading in the background.
 constexpr double kMostLoadingWaitSeconds = 10;
 
+// The shell's scenes that a child can reach from the start menu. The
+// parents' menu is left out: its button is built hidden.
 const char* const kShellScenes[] = {"SplashScreen", "StartMenuScene", "MainMenuScene",
                                     "TestMenuScene", "SettingGameScene"};
 

@@ -16,7 +16,9 @@ struct LanguageRow {
 };
 
 // The languages of the games of the first series, by language number; the
-// games always use entry 2.
+// games always use entry 2. Its code reads "en", as the shipped tables have
+// it, but the sentence every game puts there is the Vietnamese one, drawn in
+// that row's font with that row's answer sounds.
 inline constexpr std::array<LanguageRow, 12> kFrameLanguages{{
     {"ar", "Amiri-Bold.ttf", 3, 3},
     {"bp", "Menlo.ttc", 3, 3},

@@ -79,15 +79,6 @@ class Driver {
             if (report_.failures.empty())
                 checkFrame();
         });
-        // Every other seed plays as a parent would have set it up: the games
-        // this build lacks switched off, so that the random choice lands on
-        // the games there are; the other seeds start from a fresh install.
-        if (options_.seed % 2 == 1) {
-            for (auto name : gameSceneNames) {
-                if (!isGameBuilt(name))
-                    setGameOn(std::string(name), false);
-            }
-        }
         // The menus open where an earlier visit left them.
         writeSetting(settings::kLearnPage, static_cast<int32_t>(options_.seed % 18));
         writeSetting(settings::kTestPage, static_cast<int32_t>(options_.seed % 19));
@@ -443,24 +434,17 @@ size_t startMenuNodes(const std::string& assetRoot) {
 
 std::set<std::string> scenesToVisit() {
     std::set<std::string> scenes(std::begin(kShellScenes), std::end(kShellScenes));
-    for (auto name : gameSceneNames) {
-        if (isGameBuilt(name))
-            scenes.insert(std::string(name));
-    }
-    // And the scenes behind the learn and test menus' pages: a game of the
-    // registry when it is built; the learning scenes are part of every build.
-    // The menus are made only to read their settings; nothing is built.
+    for (auto name : gameSceneNames)
+        scenes.insert(std::string(name));
+    // And the scenes behind the learn and test menus' pages: the tests and
+    // the learning scenes. The menus are made only to read their settings;
+    // nothing is built.
     for (engine::RefPtr<PageMenu> menu :
          {engine::RefPtr<PageMenu>(engine::make<MainMenuScene>()),
           engine::RefPtr<PageMenu>(engine::make<TestMenuScene>())}) {
         const PageMenuSettings& pages = menu->settings();
-        for (int page = 0; page < pages.pageCount; ++page) {
-            std::string_view name = pages.sceneNameForPage(page);
-            bool isGame = std::find(gameSceneNames.begin(), gameSceneNames.end(), name) !=
-                          gameSceneNames.end();
-            if (!isGame || isGameBuilt(name))
-                scenes.insert(std::string(name));
-        }
+        for (int page = 0; page < pages.pageCount; ++page)
+            scenes.insert(std::string(pages.sceneNameForPage(page)));
     }
     return scenes;
 }

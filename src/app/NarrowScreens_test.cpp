@@ -63,10 +63,8 @@ std::vector<std::pair<std::string, std::function<engine::RefPtr<engine::Scene>()
         {"letter cards", [] { return AlphabetLearningScene::createScene(); }},
         {"word puzzles", [] { return LearningGame::createScene(); }},
     };
-    for (std::string_view name : gameSceneNames) {
-        if (isGameBuilt(name))
-            screens.push_back({std::string(name), [name] { return createGameScene(name); }});
-    }
+    for (std::string_view name : gameSceneNames)
+        screens.push_back({std::string(name), [name] { return createGameScene(name); }});
     return screens;
 }
 

@@ -71,8 +71,4 @@ engine::RefPtr<engine::Scene> createGameScene(std::string_view name) {
     return create ? create() : nullptr;
 }
 
-bool isGameBuilt(std::string_view name) {
-    return factoryOf(name) != nullptr;
-}
-
 }  // namespace tandorel

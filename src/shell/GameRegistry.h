@@ -27,8 +27,4 @@ inline constexpr auto gameSceneNames = [] {
 std::optional<std::string> chooseRandomGame(
     std::optional<std::string_view> excluded = std::nullopt);
 
-// Whether createGameScene makes a scene of the named game, answered without
-// making one.
-bool isGameBuilt(std::string_view name);
-
 }  // namespace tandorel

@@ -69,12 +69,11 @@ TEST(ChooseRandomGame, EveryGameOffGivesNone) {
     EXPECT_EQ(chooseRandomGame(), std::nullopt);
 }
 
-TEST(CreateGameScene, EachBuiltGameGivesASceneHoldingOneLayerOfItsClass) {
+TEST(CreateGameScene, EachGameGivesASceneHoldingOneLayerOfItsClass) {
     for (std::string_view name : gameSceneNames) {
         engine::testing::Harness harness;
         auto scene = createGameScene(name);
-        if (!scene)
-            continue;
+        ASSERT_NE(scene, nullptr) << name;
         ASSERT_EQ(scene->getChildren().size(), 1u) << name;
         engine::Node* layer = scene->getChildren().front().get();
         EXPECT_NE(dynamic_cast<engine::Layer*>(layer), nullptr) << name;
@@ -87,18 +86,6 @@ TEST(CreateGameScene, ANameOutsideTheRegistryGivesNone) {
     engine::testing::Harness harness;
     EXPECT_EQ(createGameScene("NoSuchGame"), nullptr);
     EXPECT_EQ(createGameScene(""), nullptr);
-    EXPECT_FALSE(isGameBuilt("NoSuchGame"));
-    EXPECT_FALSE(isGameBuilt(""));
-}
-
-TEST(IsGameBuilt, AnswersWhatCreateGameSceneMakes) {
-    for (std::string_view name : gameSceneNames) {
-        engine::testing::Harness harness;
-        auto scene = createGameScene(name);
-        EXPECT_EQ(isGameBuilt(name), scene != nullptr) << name;
-        if (scene)
-            harness.runScene(scene);
-    }
 }
 
 std::string layerClass(const engine::testing::Harness& harness) {
@@ -137,8 +124,6 @@ TEST(EveryGame, TheHomeButtonAndTheBackKeyInOneFrameLeaveNoNodeBehind) {
     // tried as they appear only.
     const Moment moments[] = {{"as the game appears", 0}, {"during the round", 2}};
     for (std::string_view name : gameSceneNames) {
-        if (!isGameBuilt(name))
-            continue;
         for (const Moment& moment : moments) {
             engine::testing::Harness harness;
             harness.registerHost(HostActivityClassName, testing::kHostMethods);

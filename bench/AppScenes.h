@@ -46,8 +46,7 @@ inline std::vector<SceneEntry> allScenes() {
     };
     for (auto name : gameSceneNames) {
         std::string game(name);
-        if (createGameScene(game))
-            scenes.push_back({game, [game] { return createGameScene(game); }});
+        scenes.push_back({game, [game] { return createGameScene(game); }});
     }
     return scenes;
 }

@@ -72,6 +72,7 @@ inline constexpr std::array kGameCatalogue{
 #undef TANDOREL_GAME_ENTRY
 };
 
+// The catalogue's line of a game.
 constexpr const GameEntry& gameEntry(GameId game) {
     return kGameCatalogue[static_cast<size_t>(game)];
 }

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <cstdint>
-#include <functional>
-#include <string_view>
 #include <vector>
 
 #include "app/GameCatalogue.h"

@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing.
-# With "fuzz" as argument, also clang and its libFuzzer runtime, which only
-# the fuzz preset needs.
+# With "tests" as argument, also the Java VM the host library's tests load it
+# into and jq, which reads ctest's list of test programs; with "fuzz", clang
+# and its libFuzzer runtime, which only the fuzz preset needs.
 set -euo pipefail
 packages=(cmake g++ make pkg-config googletest libgtest-dev libbenchmark-dev libpng-dev
           libfreetype-dev libtinyxml2-dev nlohmann-json3-dev fonts-dejavu-core
           libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
           libcairo2-dev libespeak-ng-dev libmp3lame-dev fonts-noto-color-emoji
           locales)
-if [ "${1:-}" = fuzz ]; then
-  packages+=(clang libclang-rt-14-dev)
-fi
+case "${1:-}" in
+  tests) packages+=(default-jdk-headless jq) ;;
+  fuzz) packages+=(clang libclang-rt-14-dev) ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/jobs.sh
 preset="${1:-default}"
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh tests
 [ "$preset" = arm64 ] && bash scripts/install-arm64-deps.sh
 cmake --preset "$preset" > /dev/null
 cmake --build --preset "$preset" -j "$jobs"

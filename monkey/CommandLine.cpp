@@ -1,19 +1,17 @@
 #include "monkey/CommandLine.h"
 
-#include <charconv>
 #include <limits>
 #include <type_traits>
 
 #include "engine/assets/FileUtils.h"
+#include "engine/base/NumberText.h"
 
 namespace tandorel::monkey {
 namespace {
 
 template <typename Number>
 bool readWhole(const std::string& text, Number& out) {
-    const char* end = text.data() + text.size();
-    auto [rest, error] = std::from_chars(text.data(), end, out);
-    if (text.empty() || error != std::errc() || rest != end)
+    if (!engine::readWholeNumber(text, out))
         return false;
     if constexpr (std::is_signed_v<Number>)
         return out >= 0;

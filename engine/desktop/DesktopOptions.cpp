@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "engine/assets/FileUtils.h"
+#include "engine/base/NumberText.h"
 
 namespace engine::desktop {
 namespace {
@@ -16,16 +17,7 @@ constexpr float kDefaultCutOut = 80;
 constexpr float kLargestSide = 100000;
 
 bool readNumber(const std::string& text, float& out) {
-    const char* end = text.data() + text.size();
-    auto [rest, error] = std::from_chars(text.data(), end, out);
-    return !text.empty() && error == std::errc() && rest == end && out >= 0 &&
-           out <= kLargestSide;
-}
-
-bool readSeed(const std::string& text, uint32_t& out) {
-    const char* end = text.data() + text.size();
-    auto [rest, error] = std::from_chars(text.data(), end, out);
-    return !text.empty() && error == std::errc() && rest == end;
+    return readWholeNumber(text, out) && out >= 0 && out <= kLargestSide;
 }
 
 // "1280x720": an error when the text is no size; sides under a point are
@@ -99,8 +91,7 @@ DesktopOptions::Parsed DesktopOptions::parse(const std::vector<std::string>& arg
                     return fail(error);
             }
             if (name == "--res" && FileUtils::assetRootOf(text).empty())
-                return fail("--res needs a folder that holds \"res\", or \"res\" itself: " +
-                            text);
+                return fail("--res needs a folder that holds \"res\", or \"res\" itself: " + text);
             if (name == "--res")
                 options.assets = text;
             if (name == "--installed")
@@ -110,7 +101,7 @@ DesktopOptions::Parsed DesktopOptions::parse(const std::vector<std::string>& arg
             if (name == "--screenshots")
                 options.screenshots = text;
             uint32_t seed = 0;
-            if (name == "--seed" && !readSeed(text, seed))
+            if (name == "--seed" && !readWholeNumber(text, seed))
                 return fail("--seed needs a whole number from 0 to 4294967295: " + text);
             if (name == "--seed")
                 options.seed = seed;

@@ -1,9 +1,11 @@
 #include "engine/desktop/TourScript.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <sstream>
+#include <string_view>
+
+#include "engine/base/NumberText.h"
 
 namespace engine::desktop {
 namespace {
@@ -22,19 +24,16 @@ constexpr KeyName kKeys[] = {
 };
 
 bool readSeconds(const std::string& text, double& out) {
-    const char* end = text.data() + text.size();
-    auto [rest, error] = std::from_chars(text.data(), end, out);
-    return error == std::errc() && rest == end && std::isfinite(out) && out >= 0 &&
-           out <= kLongestWait;
+    return readWholeNumber(text, out) && std::isfinite(out) && out >= 0 && out <= kLongestWait;
 }
 
 bool readCoordinate(const std::string& text, TourStep::Coordinate& out) {
     bool fraction = !text.empty() && text.back() == '%';
-    std::string number = fraction ? text.substr(0, text.size() - 1) : text;
+    std::string_view number(text);
+    if (fraction)
+        number.remove_suffix(1);
     float value = 0;
-    const char* end = number.data() + number.size();
-    auto [rest, error] = std::from_chars(number.data(), end, value);
-    if (number.empty() || error != std::errc() || rest != end || !std::isfinite(value))
+    if (!readWholeNumber(number, value) || !std::isfinite(value))
         return false;
     out = {fraction ? value / 100 : value, fraction};
     return true;

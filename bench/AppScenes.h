@@ -1,7 +1,7 @@
 #pragma once
 
 // The app's scenes for the benchmarks: every scene of the shell, the
-// learning scenes and each game this build has, and the app booted headless
+// learning scenes and every game of the catalogue, and the app booted headless
 // on the sample asset folder, past its splash.
 #include <functional>
 #include <string>

@@ -24,8 +24,7 @@ engine::RefPtr<engine::Scene> createTestMenuScene();
 std::vector<std::string_view> switchedOnGames(
     std::optional<std::string_view> excluded = std::nullopt);
 
-// A new scene of the named game; none for a name outside the registry, or of
-// a game this build does not have.
+// A new scene of the named game; none for a name outside the registry.
 engine::RefPtr<engine::Scene> createGameScene(std::string_view name);
 
 }  // namespace tandorel

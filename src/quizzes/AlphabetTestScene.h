@@ -2,7 +2,6 @@
 
 #include <array>
 #include <string>
-#include <string_view>
 
 #include "app/GameCatalogue.h"
 #include "engine/base/Geometry.h"

@@ -28,7 +28,7 @@ constexpr LearnScene kLearnScenes[] = {
 engine::RefPtr<engine::Scene> createLearnScene(std::string_view name) {
     for (const LearnScene& scene : kLearnScenes) {
         if (scene.name == name)
-            return scene.create ? scene.create() : nullptr;
+            return scene.create();
     }
     return nullptr;
 }

@@ -22,7 +22,7 @@ struct PageMenuSettings {
     bool resetLastDeltaOnTouch;
     // The class of the scene a tapped page opens.
     std::string_view (*sceneNameForPage)(int page);
-    // A new scene of that class; none while it is not part of the build.
+    // A new scene of that class; none for a name it does not know.
     engine::RefPtr<engine::Scene> (*createPageScene)(std::string_view name);
 };
 

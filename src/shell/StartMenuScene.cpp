@@ -249,7 +249,7 @@ void StartMenuScene::openRandomGame() {
     engine::RefPtr<engine::Scene> game;
     if (std::optional<std::string> name = chooseRandomGame())
         game = createGameScene(*name);
-    // No game switched on, or one this build lacks: the first game.
+    // No game switched on, or a name that opens no game: the first game.
     if (!game)
         game = ColorPairGame::createScene();
     open(std::move(game));

@@ -273,10 +273,7 @@ TEST(StartMenu, TheGamesButtonSwitchesToPlayModeAndOpensTheOnlyGameOn) {
         engine::Node* shown = menu.harness.scene()->getChildren().empty()
                                   ? nullptr
                                   : menu.harness.scene()->getChildren().front().get();
-        // A game this build does not have yet opens the first game instead.
         auto game = createGameScene(c.expected);
-        if (!game)
-            game = createGameScene("ColorPairGame");
         ASSERT_NE(shown, nullptr) << c.expected;
         EXPECT_EQ(typeid(*shown), typeid(*game->getChildren().front())) << c.expected;
     }

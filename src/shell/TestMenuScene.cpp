@@ -17,12 +17,6 @@ std::string_view testSceneName(int page) {
     return gameEntry(GameId::QuizGameScene).name;
 }
 
-// The three tests are games of the registry; the menu opens them whatever
-// their on/off flags say.
-engine::RefPtr<engine::Scene> createTestScene(std::string_view name) {
-    return createGameScene(name);
-}
-
 constexpr PageMenuSettings kTestMenu{
     .nodeFile = "test_scene.csb",
     .pageCount = 19,
@@ -31,7 +25,9 @@ constexpr PageMenuSettings kTestMenu{
     .fallbackOtherwise = 18,
     .resetLastDeltaOnTouch = false,
     .sceneNameForPage = testSceneName,
-    .createPageScene = createTestScene,
+    // The three tests are games of the registry; the menu opens them whatever
+    // their on/off flags say.
+    .createPageScene = createGameScene,
 };
 
 }  // namespace

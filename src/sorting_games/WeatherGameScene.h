@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string_view>
-
 #include "app/GameCatalogue.h"
 #include "engine/scene/Node.h"
 #include "games/frame/GameFrame.h"

@@ -166,7 +166,6 @@ struct Line {
 // The fixed sentences beside the games' instructions.
 constexpr Line kLines[] = {
     {"res/snd/yes.mp3", "Cảm ơn bé!"},
-    {"res/snd/quiz.mp3", "Bé hãy chạm vào hình được gọi tên nhé!"},
     {"res/snd/question/q_3.mp3", "Có bao nhiêu?"},
     {"res/snd/question/q_4.mp3", "Bé hãy đếm xem có bao nhiêu?"},
     {"res/snd/question/q_5.mp3", "Tìm chữ"},

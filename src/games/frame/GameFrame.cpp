@@ -684,7 +684,6 @@ void GameFrame::playNextGame() {
         uint32_t r = engine::random32();
         scene = createGameScene(candidates[r % candidates.size()]);
     }
-    // Also for a game this build does not have.
     if (!scene)
         scene = settings.createScene();
     replaceScene(std::move(scene));

@@ -230,11 +230,7 @@ TEST(TestFrameRouting, NextInPlayModeReopensTheTestOnlyWhenNoOtherGameIsOn) {
             harness.tap(buttonShowing(harness, "btn_next"));
             harness.advanceSeconds(0.6);
             const bool again = pageShown<StubTest<TestGame::Quiz>>(harness) != nullptr;
-            // A game this build lacks also brings the test again.
-            const std::string_view drawn =
-                othersOn ? switchedOnGames("QuizGameScene")[draw % 20] : "QuizGameScene";
-            EXPECT_EQ(again, createGameScene(drawn) == nullptr || !othersOn)
-                << othersOn << " " << draw;
+            EXPECT_EQ(again, !othersOn) << othersOn << " " << draw;
         }
     }
 }

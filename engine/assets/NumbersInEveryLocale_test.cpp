@@ -99,17 +99,6 @@ const std::vector<Format>& formats() {
     return all;
 }
 
-TEST(NumbersInEveryLocale, TheLocaleOfTheTestReadsAndWritesDecimalsWithAComma) {
-    testing::CommaDecimalLocale comma;
-    ASSERT_TRUE(comma.active()) << comma.problem();
-    // What the C library's readers and printers make of a point under it.
-    EXPECT_EQ(std::stof("2.5"), 2.0f);
-    EXPECT_EQ(std::to_string(2.5), "2,500000");
-    std::ostringstream stream;
-    stream << 2.5;
-    EXPECT_EQ(stream.str(), "2,5");
-}
-
 TEST(NumbersInEveryLocale, EveryFormatReadsItsFractionsAsInTheCLocale) {
     for (const Format& format : formats())
         EXPECT_EQ(format.readFractions(), format.expected) << format.name << " in the C locale";

@@ -1,12 +1,19 @@
 #include "engine/testing/CommaDecimalLocale.h"
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <system_error>
+#include <string>
+#include <vector>
+
+#include "engine/testing/TemporaryFolder.h"
 
 namespace engine::testing {
 namespace {
@@ -35,36 +42,44 @@ class CommaPunctuation : public std::numpunct<char> {
     std::string do_grouping() const override { return "\3"; }
 };
 
+// Runs a program by its name on the search path with its output thrown
+// away, and waits for it to end.
+void runQuietly(std::vector<std::string> words) {
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    pid_t child = 0;
+    if (posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0)
+        waitpid(child, nullptr, 0);
+    posix_spawn_file_actions_destroy(&actions);
+}
+
 // The locale, built once for the process in a folder of its own that goes
 // with the process; its folder is empty when the build failed.
 class BuiltLocale {
   public:
     BuiltLocale() {
-        std::string pattern = (fs::temp_directory_path() / "tandorel-locale-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
+        if (made_.path().empty())
             return;
-        made_ = pattern;
-        const fs::path definition = fs::path(pattern) / "definition";
+        const fs::path definition = made_.path() / "definition";
+        const fs::path built = made_.path() / kLocaleName;
         std::ofstream(definition) << kDefinition;
         // The definition leaves the categories the numbers do not need
         // undefined, which localedef warns of and is told to accept.
-        const std::string command = "localedef --no-archive -c -i '" + definition.string() + "' '" +
-                                    (fs::path(pattern) / kLocaleName).string() +
-                                    "' > /dev/null 2>&1";
-        std::system(command.c_str());
-        if (fs::exists(fs::path(pattern) / kLocaleName / "LC_NUMERIC"))
-            folder = pattern;
-    }
-    ~BuiltLocale() {
-        std::error_code ignored;
-        if (!made_.empty())
-            fs::remove_all(made_, ignored);
+        runQuietly({"localedef", "--no-archive", "-c", "-i", definition.string(), built.string()});
+        if (fs::exists(built / "LC_NUMERIC"))
+            folder = made_.path().string();
     }
 
     std::string folder;
 
   private:
-    std::string made_;
+    TemporaryFolder made_{"tandorel-locale"};
 };
 
 const std::string& localeFolder() {

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <deque>
-#include <filesystem>
 #include <random>
 
 #include "engine/assets/FileUtils.h"
@@ -75,25 +74,11 @@ Harness::Harness(Size visibleSize, Rect safeArea) {
     start(visibleSize, safeArea);
 }
 
-namespace {
-
-// A fresh empty folder under the system's temporary folder; empty when none
-// can be made.
-std::string freshFolder(const std::string& name) {
-    std::string pattern = (std::filesystem::temp_directory_path() / (name + "-XXXXXX")).string();
-    return mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
-}
-
-}  // namespace
-
 void Harness::start(Size visibleSize, Rect safeArea) {
     markMainThread();
     Director::instance().reset();
     FileUtils::instance().reset();
-    // Relative names would otherwise resolve in the working folder, where a
-    // build's sample "res" may lie and hide the files a test lays out itself.
-    assetFolder_ = freshFolder("tandorel-assets");
-    FileUtils::instance().setAssetRoot(assetFolder_);
+    FileUtils::instance().setAssetRoot(assetFolder_.path().string());
     TextureCache::instance().reset();
     SpriteFrameCache::instance().removeAll();
     MissingAssets::instance().clear();
@@ -105,8 +90,7 @@ void Harness::start(Size visibleSize, Rect safeArea) {
     random_->generator.seed(1);
     setRandomGenerator([state = random_] { return state->next(); });
 
-    dataFolder_ = freshFolder("tandorel-test");
-    KeyValueStore::instance().setDataFolder(dataFolder_);
+    KeyValueStore::instance().setDataFolder(dataFolder());
     AudioEngine::instance().reset();
     AudioEngine::instance().setTimeSource([] { return Director::instance().getTotalTime(); });
     clearShownMessageBoxes();
@@ -121,12 +105,8 @@ Harness::~Harness() {
         HostBridge::instance().unregisterHostClass(path);
     AudioEngine::instance().reset();
     clearShownMessageBoxes();
+    // The folders themselves go with the members, after the store has let go.
     KeyValueStore::instance().setDataFolder("");
-    for (const std::string& folder : {dataFolder_, assetFolder_}) {
-        std::error_code ignored;
-        if (!folder.empty())
-            std::filesystem::remove_all(folder, ignored);
-    }
     setRandomGenerator(nullptr);
     setClockSource(nullptr);
 }

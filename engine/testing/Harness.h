@@ -15,6 +15,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/testing/RecordingHost.h"
+#include "engine/testing/TemporaryFolder.h"
 
 namespace engine::testing {
 
@@ -102,7 +103,7 @@ class Harness {
 
     // --- Services -------------------------------------------------------------------------
     // The folder of this harness's own key-value store, fresh for each harness.
-    const std::string& dataFolder() const { return dataFolder_; }
+    std::string dataFolder() const { return dataFolder_.path().string(); }
     // Registers a host class under the class path that records every call; by
     // default it has the given methods.
     std::shared_ptr<RecordingHost> registerHost(const std::string& classPath,
@@ -122,8 +123,10 @@ class Harness {
     struct RandomState;
     std::shared_ptr<RandomState> random_;
     std::function<void()> frameObserver_;
-    std::string dataFolder_;
-    std::string assetFolder_;
+    TemporaryFolder dataFolder_{"tandorel-test"};
+    // Relative names would otherwise resolve in the working folder, where a
+    // build's sample "res" may lie and hide the files a test lays out itself.
+    TemporaryFolder assetFolder_{"tandorel-assets"};
     std::vector<std::string> hostClassPaths_;
     int nextTouchId_ = 1;
     int activeTouch_ = 0;

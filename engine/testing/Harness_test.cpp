@@ -47,10 +47,8 @@ TEST(HarnessFiles, TheWorkingFolderIsNotReadWhateverTheName) {
         const char* bytes;  // empty: not found
     };
     const Row rows[] = {
-        {"button.png", ""},
-        {"res/button.png", ""},
-        {"top.png", ""},
-        {"laid.png", "laid out by the test"},
+        {"button.png", ""},   {"res/button.png", ""},
+        {"top.png", ""},      {"laid.png", "laid out by the test"},
         {"res/laid.png", ""},
     };
     for (const Row& row : rows) {

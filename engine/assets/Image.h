@@ -31,7 +31,7 @@ class Image {
         int width = 0;
         int height = 0;
     };
-    // The picture's size from the header alone, in microseconds: none for
+    // The picture's size, read from the header alone without decoding: none for
     // bytes that decodePng refuses unread (not a whole PNG, beyond the limits,
     // too little data). Bytes it accepts may still fail to decode.
     static std::optional<Dimensions> measurePng(std::string_view bytes);

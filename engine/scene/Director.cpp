@@ -188,14 +188,14 @@ void Director::advanceScenes(double dt, bool picturesLate) {
         outgoing_->setPausedRecursive(true);
         fadeLength_ = pendingFade_;
         fadeElapsed_ = 0;
-        running_ = std::move(incoming);
-        running_->onEnter();
-        return;
+    } else {
+        endScene(running_);
     }
-    endScene(running_);
     running_ = std::move(incoming);
     running_->onEnter();
-    TextureCache::instance().removeUnusedTextures();
+    // A fade lets the outgoing scene's pictures go once it is over.
+    if (!outgoing_)
+        TextureCache::instance().removeUnusedTextures();
 }
 
 void Director::step() {

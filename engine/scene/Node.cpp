@@ -141,17 +141,15 @@ void Node::removeChildByTag(int tag, bool cleanup) {
 void Node::tidyChildren() const {
     if (removedChildren_ == 0 && !childrenNeedSort_)
         return;
-    bool placesKnown = !placesStale_;
     if (removedChildren_ > 0) {
         std::erase(children_, nullptr);
         removedChildren_ = 0;
-        placesKnown = false;
     }
     if (childrenNeedSort_ && movedChild_ != nullptr) {
-        // Found among the pointers alone when the places are out of date,
-        // so that no other child is touched.
+        // At its recorded place while that still holds it, else found among
+        // the pointers alone, so that no other child is touched.
         size_t from = movedChild_->placeInParent_;
-        if (!placesKnown || from >= children_.size() || children_[from].get() != movedChild_)
+        if (from >= children_.size() || children_[from].get() != movedChild_)
             from = static_cast<size_t>(
                 std::find(children_.begin(), children_.end(), movedChild_) - children_.begin());
         placeMovedChild(from);

@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     // An option it cannot use is one line: the help is a command away.
     if (!parsed.options) {
         std::cerr << "tandorel: " << parsed.error << " (--help lists the options)\n";
-        return 2;
+        return DesktopOptions::kUnusableExitCode;
     }
     if (parsed.options->help) {
         std::cout << "tandorel [options]\n\n" << DesktopOptions::usage();

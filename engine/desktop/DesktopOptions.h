@@ -42,6 +42,8 @@ struct DesktopOptions {
     // Reads the arguments after the program's name; an error is one line
     // that names the argument it could not use.
     struct Parsed;
+    // The exit code of a run whose options cannot be used.
+    static constexpr int kUnusableExitCode = 2;
     static Parsed parse(const std::vector<std::string>& arguments);
 
     // What each option does, for --help.

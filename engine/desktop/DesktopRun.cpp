@@ -46,8 +46,6 @@ namespace fs = std::filesystem;
 constexpr int kMouseTouch = 1;
 // The window takes at most this part of the display.
 constexpr float kLargestWindowPart = 0.9f;
-// The exit code of a run whose options cannot be used.
-constexpr int kUnusableOption = 2;
 // What an offscreen run without a script does: let the app start, then look.
 constexpr double kUnscriptedSeconds = 5;
 // The interstitial overlay.
@@ -94,8 +92,7 @@ class SessionClock : public ClockSource {
 };
 
 std::string folderOfAssets(const DesktopOptions& options, const DesktopApp& app) {
-    return options.assets.empty() ? app.sampleAssets
-                                  : FileUtils::assetRootOf(options.assets);
+    return options.assets.empty() ? app.sampleAssets : FileUtils::assetRootOf(options.assets);
 }
 
 std::string userDataFolder(const std::string& appName) {
@@ -175,7 +172,7 @@ class Session {
     int run() {
         std::vector<TourStep> steps;
         if (!readScript(steps))
-            return kUnusableOption;
+            return DesktopOptions::kUnusableExitCode;
         if (!start())
             return 1;
         if (playsSession_)

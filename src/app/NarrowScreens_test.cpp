@@ -10,7 +10,6 @@
 
 #include "app/AdmobHelper.h"
 #include "app/GameApp.h"
-#include "app/StoredSettings.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/base/BackgroundWork.h"
 #include "engine/nodes/Sprite.h"
@@ -75,9 +74,7 @@ class NarrowScreens : public ::testing::Test {
         harness_.emplace(screen);
         engine::FileUtils::instance().setAssetRoot(SAMPLE_ASSETS_DIR);
         harness_->registerHost(HostActivityClassName, testing::kHostMethods);
-        GameApp& app = nativeEntry();
-        app.surfaceAttributes();
-        app.didFinishLaunching();
+        harness_->boot(nativeEntry());
         for (int frame = 0; frame < kSplashFrames && !showsStartMenu(); ++frame) {
             engine::BackgroundWork::waitUntilIdle(kMostLoadingWaitSeconds);
             harness_->advanceFrames(1);

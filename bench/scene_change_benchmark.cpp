@@ -4,7 +4,6 @@
 // it visits the worst frame from the one that builds it until the next
 // change. Several plays; each figure is the median of the plays, so that a
 // frame the machine happened to preempt in one play does not count.
-#include <cxxabi.h>
 
 #include <algorithm>
 #include <chrono>
@@ -15,7 +14,6 @@
 #include <random>
 #include <sstream>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 #include "app/AdmobHelper.h"
@@ -27,6 +25,7 @@
 #include "engine/desktop/TourScript.h"
 #include "engine/platform/HostBridge.h"
 #include "engine/scene/Director.h"
+#include "engine/testing/ClassName.h"
 #include "engine/testing/Harness.h"
 
 namespace {
@@ -47,12 +46,7 @@ std::string sceneName(const engine::Scene* scene) {
     const engine::Node* named = scene;
     if (!scene->getChildren().empty())
         named = scene->getChildren().front().get();
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(
-        abi::__cxa_demangle(typeid(*named).name(), nullptr, nullptr, &status), std::free);
-    std::string name = status == 0 ? demangled.get() : typeid(*named).name();
-    size_t colons = name.rfind("::");
-    return colons == std::string::npos ? name : name.substr(colons + 2);
+    return engine::testing::className(*named);
 }
 
 struct Visit {

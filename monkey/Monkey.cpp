@@ -1,14 +1,11 @@
 #include "monkey/Monkey.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <random>
 #include <sstream>
 #include <thread>
-#include <typeinfo>
 
 #include "app/AdmobHelper.h"
 #include "app/GameApp.h"
@@ -20,6 +17,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/scene/Director.h"
+#include "engine/testing/ClassName.h"
 #include "engine/testing/Harness.h"
 #include "shell/GameRegistry.h"
 #include "shell/MainMenuScene.h"
@@ -31,6 +29,7 @@ namespace tandorel::monkey {
 namespace {
 
 using engine::Vec2;
+using engine::testing::className;
 
 // A frame waits at most this long for loading in the background.
 constexpr double kMostLoadingWaitSeconds = 10;
@@ -42,15 +41,6 @@ const char* const kShellScenes[] = {"SplashScreen", "StartMenuScene", "MainMenuS
 
 // The picture of every home button.
 constexpr std::string_view kHomePicture = "res/btn_home.png";
-
-std::string className(const engine::Node& node) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(
-        abi::__cxa_demangle(typeid(node).name(), nullptr, nullptr, &status), std::free);
-    std::string full = status == 0 ? name.get() : typeid(node).name();
-    size_t colon = full.rfind("::");
-    return colon == std::string::npos ? full : full.substr(colon + 2);
-}
 
 // The layer of the running scene, if it has one.
 engine::Node* runningLayer() {

@@ -72,6 +72,19 @@ inline constexpr std::array kGameCatalogue{
 #undef TANDOREL_GAME_ENTRY
 };
 
+// Games that share an instruction voice give it the same words, so that the
+// sample, which writes each voice once, cannot quietly keep one of two.
+constexpr bool sharedVoicesSayTheSame() {
+    for (const GameEntry& game : kGameCatalogue) {
+        for (const GameEntry& other : kGameCatalogue) {
+            if (game.voice == other.voice && game.voiceWords != other.voiceWords)
+                return false;
+        }
+    }
+    return true;
+}
+static_assert(sharedVoicesSayTheSame());
+
 // The catalogue's line of a game.
 constexpr const GameEntry& gameEntry(GameId game) {
     return kGameCatalogue[static_cast<size_t>(game)];

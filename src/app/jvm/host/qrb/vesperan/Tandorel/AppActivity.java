@@ -27,15 +27,15 @@ public class AppActivity {
 
     private static void record(String method, String argument) {
         String quoted = argument == null ? "null" : "\"" + argument + "\"";
-        calls.add(method + "(" + quoted + ")");
-        callers.add(Thread.currentThread());
-        if (method.equals(raisingMethod)) {
-            throw new IllegalStateException("the test host fails in " + method);
-        }
+        recordCall(method, method + "(" + quoted + ")");
     }
 
     private static void record(String method) {
-        calls.add(method + "()");
+        recordCall(method, method + "()");
+    }
+
+    private static void recordCall(String method, String call) {
+        calls.add(call);
         callers.add(Thread.currentThread());
         if (method.equals(raisingMethod)) {
             throw new IllegalStateException("the test host fails in " + method);

@@ -23,7 +23,6 @@
 #include "engine/base/Random.h"
 #include "engine/desktop/DesktopHost.h"
 #include "engine/desktop/TourScript.h"
-#include "engine/platform/HostBridge.h"
 #include "engine/scene/Director.h"
 #include "engine/testing/ClassName.h"
 #include "engine/testing/Harness.h"
@@ -71,7 +70,7 @@ class TourPlayer {
         engine::setRandomGenerator([generator] { return static_cast<uint32_t>((*generator)()); });
         host_ = std::make_shared<engine::desktop::DesktopHost>(std::vector<std::string>{},
                                                                [](const std::string&) {});
-        engine::HostBridge::instance().registerHostClass(tandorel::HostActivityClassName, host_);
+        harness.registerHostClass(tandorel::HostActivityClassName, host_);
         harness_ = &harness;
 
         play_ = Play();

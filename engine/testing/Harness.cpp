@@ -114,9 +114,13 @@ Harness::~Harness() {
 std::shared_ptr<RecordingHost> Harness::registerHost(const std::string& classPath,
                                                      std::vector<RecordingHost::Method> methods) {
     auto host = std::make_shared<RecordingHost>(std::move(methods));
-    HostBridge::instance().registerHostClass(classPath, host);
-    hostClassPaths_.push_back(classPath);
+    registerHostClass(classPath, host);
     return host;
+}
+
+void Harness::registerHostClass(const std::string& classPath, std::shared_ptr<HostClass> host) {
+    HostBridge::instance().registerHostClass(classPath, std::move(host));
+    hostClassPaths_.push_back(classPath);
 }
 
 void Harness::setScreen(Size visibleSize, Rect safeArea) {

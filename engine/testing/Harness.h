@@ -108,6 +108,9 @@ class Harness {
     // default it has the given methods.
     std::shared_ptr<RecordingHost> registerHost(const std::string& classPath,
                                                 std::vector<RecordingHost::Method> methods);
+    // Registers a host class of the test's own under the class path, until
+    // the harness ends.
+    void registerHostClass(const std::string& classPath, std::shared_ptr<HostClass> host);
 
     // --- Random numbers -----------------------------------------------------------------------
     void setRandomSeed(uint32_t seed);

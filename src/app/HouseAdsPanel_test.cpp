@@ -13,7 +13,6 @@
 #include "engine/base/Random.h"
 #include "engine/nodes/Button.h"
 #include "engine/nodes/Label.h"
-#include "engine/platform/HostBridge.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/TestPng.h"
@@ -55,7 +54,7 @@ class HouseAdsPanel : public ::testing::Test {
   protected:
     HouseAdsPanel() {
         registerNativeMethods();
-        engine::HostBridge::instance().registerHostClass(HostActivityClassName, host);
+        harness.registerHostClass(HostActivityClassName, host);
         for (const HouseAdApp& app : houseAdApps) {
             engine::FileUtils::instance().addMemoryFile(
                 "res/lumabloom/full/" + std::string(app.pictureStem) + ".png",
@@ -105,10 +104,6 @@ class HouseAdsPanel : public ::testing::Test {
         if (!entries || !entries->contains("ads_touched_time"))
             return std::nullopt;
         return std::get<bool>(entries->at("ads_touched_time"));
-    }
-
-    ~HouseAdsPanel() override {
-        engine::HostBridge::instance().unregisterHostClass(HostActivityClassName);
     }
 
     Harness harness;

@@ -9,7 +9,6 @@
 #include "app/GameApp.h"
 #include "app/StoredSettings.h"
 #include "engine/assets/FileUtils.h"
-#include "engine/platform/HostBridge.h"
 #include "engine/scene/Director.h"
 #include "engine/testing/TestPng.h"
 #include "shell/GameRegistry.h"
@@ -417,7 +416,7 @@ class WatchingHost : public engine::RecordingHost {
 TEST(StartMenu, ExitAsksTheHostToQuitOnlyOnceTheDialogIsGone) {
     Menu menu;
     auto host = std::make_shared<WatchingHost>(menu);
-    engine::HostBridge::instance().registerHostClass(HostActivityClassName, host);
+    menu.harness.registerHostClass(HostActivityClassName, host);
     menu.open();
     menu.harness.backKey();
     menu.harness.tap(menu.button(kExit));

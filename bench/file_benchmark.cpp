@@ -14,6 +14,7 @@
 
 #include "BenchReport.h"
 #include "engine/assets/FileUtils.h"
+#include "engine/testing/TemporaryFolder.h"
 
 namespace {
 
@@ -26,8 +27,6 @@ constexpr size_t kFileBytes = 15'700'000;
 class LargeFile {
   public:
     LargeFile() {
-        std::string pattern = (fs::temp_directory_path() / "file-benchmark-XXXXXX").string();
-        folder_ = mkdtemp(pattern.data()) ? pattern : fs::temp_directory_path().string();
         path_ = (fs::path(folder_) / "atlas.png").string();
         std::mt19937 random(7);
         std::string bytes(kFileBytes, '\0');
@@ -36,15 +35,12 @@ class LargeFile {
         std::ofstream(path_, std::ios::binary)
             .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
-    ~LargeFile() {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
     const std::string& path() const { return path_; }
     const std::string& folder() const { return folder_; }
 
   private:
-    std::string folder_;
+    engine::testing::TemporaryFolder temporary_{"file-benchmark"};
+    std::string folder_ = temporary_.path().string();
     std::string path_;
 };
 

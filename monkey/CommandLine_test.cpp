@@ -4,6 +4,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
+
+#include "engine/testing/TemporaryFolder.h"
 
 namespace tandorel::monkey {
 namespace {
@@ -14,18 +17,13 @@ namespace fs = std::filesystem;
 class CommandLineTest : public ::testing::Test {
   protected:
     CommandLineTest() {
-        std::string pattern = (fs::temp_directory_path() / "monkey-line-XXXXXX").string();
-        folder_ = mkdtemp(pattern.data()) ? pattern : "";
         fs::create_directories(fs::path(folder_) / "sample" / "res");
         fs::create_directories(fs::path(folder_) / "other" / "res");
     }
-    ~CommandLineTest() override {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
     std::string path(const char* part) const { return (fs::path(folder_) / part).string(); }
 
-    std::string folder_;
+    engine::testing::TemporaryFolder temporary_{"monkey-line"};
+    std::string folder_ = temporary_.path().string();
 };
 
 TEST_F(CommandLineTest, ReadsEachOption) {

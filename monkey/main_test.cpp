@@ -1,17 +1,16 @@
 // The monkey program as a user runs it: its exit codes, its errors and the
 // command the README gives.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
-extern char** environ;
+#include "engine/testing/RunProgram.h"
+#include "engine/testing/TemporaryFolder.h"
 
 namespace {
 
@@ -30,36 +29,16 @@ std::string contentsOf(const fs::path& file) {
 
 // Runs the monkey with these arguments and waits for it.
 Finished runMonkey(const std::vector<std::string>& arguments) {
-    std::string pattern = (fs::temp_directory_path() / "monkey-run-XXXXXX").string();
-    fs::path folder = mkdtemp(pattern.data()) ? fs::path(pattern) : fs::temp_directory_path();
-    std::string outPath = (folder / "out").string(), errPath = (folder / "err").string();
+    engine::testing::TemporaryFolder folder("monkey-run");
+    std::string outPath = (folder.path() / "out").string();
+    std::string errPath = (folder.path() / "err").string();
 
     std::vector<std::string> words{MONKEY_COMMAND};
     words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t child = 0;
     Finished finished;
-    if (posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        waitpid(child, &status, 0);
-        finished.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    posix_spawn_file_actions_destroy(&actions);
+    finished.exitCode = engine::testing::runProgram(words, outPath, errPath);
     finished.out = contentsOf(outPath);
     finished.err = contentsOf(errPath);
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
     return finished;
 }
 

@@ -14,6 +14,7 @@
 #include "engine/nodes/ColorLayer.h"
 #include "engine/platform/HostBridge.h"
 #include "engine/scene/Director.h"
+#include "engine/testing/TemporaryFolder.h"
 
 namespace engine::desktop {
 namespace {
@@ -75,16 +76,8 @@ class TouchApp : public Application {
 
 class DesktopRunTest : public ::testing::Test {
   protected:
-    DesktopRunTest() {
-        std::string pattern = (fs::temp_directory_path() / "desktop-run-XXXXXX").string();
-        folder_ = mkdtemp(pattern.data()) ? pattern : "";
-        fs::create_directories(fs::path(folder_) / "res");
-    }
-    ~DesktopRunTest() override {
-        FileUtils::instance().reset();
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
+    DesktopRunTest() { fs::create_directories(fs::path(folder_) / "res"); }
+    ~DesktopRunTest() override { FileUtils::instance().reset(); }
 
     int play(const std::string& script, bool inWindow = false) {
         std::string path = (fs::path(folder_) / "session.script").string();
@@ -116,7 +109,8 @@ class DesktopRunTest : public ::testing::Test {
         return {p[at], p[at + 1], p[at + 2], p[at + 3]};
     }
 
-    std::string folder_;
+    engine::testing::TemporaryFolder temporary_{"desktop-run"};
+    std::string folder_ = temporary_.path().string();
     std::unique_ptr<TouchApp> app_;
 };
 

@@ -1,10 +1,6 @@
 #include "engine/testing/CommaDecimalLocale.h"
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <clocale>
 #include <cstdlib>
@@ -13,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/testing/RunProgram.h"
 #include "engine/testing/TemporaryFolder.h"
 
 namespace engine::testing {
@@ -42,23 +39,6 @@ class CommaPunctuation : public std::numpunct<char> {
     std::string do_grouping() const override { return "\3"; }
 };
 
-// Runs a program by its name on the search path with its output thrown
-// away, and waits for it to end.
-void runQuietly(std::vector<std::string> words) {
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    pid_t child = 0;
-    if (posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0)
-        waitpid(child, nullptr, 0);
-    posix_spawn_file_actions_destroy(&actions);
-}
-
 // The locale, built once for the process in a folder of its own that goes
 // with the process; its folder is empty when the build failed.
 class BuiltLocale {
@@ -71,7 +51,8 @@ class BuiltLocale {
         std::ofstream(definition) << kDefinition;
         // The definition leaves the categories the numbers do not need
         // undefined, which localedef warns of and is told to accept.
-        runQuietly({"localedef", "--no-archive", "-c", "-i", definition.string(), built.string()});
+        runProgram({"localedef", "--no-archive", "-c", "-i", definition.string(), built.string()},
+                   "/dev/null", "/dev/null");
         if (fs::exists(built / "LC_NUMERIC"))
             folder = made_.path().string();
     }

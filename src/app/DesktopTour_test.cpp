@@ -10,6 +10,7 @@
 #include "app/GameApp.h"
 #include "engine/assets/Image.h"
 #include "engine/desktop/DesktopRun.h"
+#include "engine/testing/TemporaryFolder.h"
 
 namespace tandorel {
 namespace {
@@ -25,15 +26,6 @@ struct Pixel {
 
 class DesktopTourTest : public ::testing::Test {
   protected:
-    DesktopTourTest() {
-        std::string pattern = (fs::temp_directory_path() / "tandorel-tour-XXXXXX").string();
-        folder_ = mkdtemp(pattern.data()) ? pattern : "";
-    }
-    ~DesktopTourTest() override {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
-
     // The colour at a pixel of a screenshot, counted from its top-left corner.
     Pixel at(const std::string& shot, int x, int y) const {
         std::ifstream file(fs::path(folder_) / (shot + ".png"), std::ios::binary);
@@ -88,7 +80,8 @@ class DesktopTourTest : public ::testing::Test {
         return false;
     }
 
-    std::string folder_;
+    engine::testing::TemporaryFolder temporary_{"tandorel-tour"};
+    std::string folder_ = temporary_.path().string();
 };
 
 TEST_F(DesktopTourTest, ScreenshotsShowEachScreenOfTheTour) {
